@@ -1,0 +1,92 @@
+// The hand window's balloon timer while the mouse rests on a card with its balloon shown, against
+// the same window open with the mouse over no card: the processor time of ten seconds of each.
+#include "BenchSupport.h"
+
+#include "platform/Seams.h"
+#include "state/TableState.h"
+#include "table/HandForm.h"
+#include "table/MainForm.h"
+#include "table/TableSetup.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<MainForm> g_table;
+std::string g_game;
+
+constexpr auto kPeriod = std::chrono::seconds(10);
+
+// The event loop runs as the program's would, for the whole period.
+void RunEventsFor(std::chrono::steady_clock::duration period) {
+    const auto end = std::chrono::steady_clock::now() + period;
+    for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now())
+        platform::WaitForEvents(
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count() + 1));
+}
+
+// The hand window of a fresh game, shown and active, the mouse on its first card or on no card.
+HandForm& OpenHand(bool hovering) {
+    Game.CurrentPlayer = 1;
+    if (!SetUpNewGame(*g_table, g_game)) std::abort();
+    Game.GamePhase = kPhasePlaying;
+    ShowHandForm();
+    HandForm& hand = HandWindow();
+    hand.form.Activate();
+    platform::PumpEvents();
+    if (hovering) hand.crd(0)->MouseMove(0, 0, {5, 5});
+    return hand;
+}
+
+void HoverOnACard(benchmark::State& state) {
+    HandForm& hand = OpenHand(true);
+    for (auto _ : state)
+        RunEventsFor(kPeriod);
+    if (!hand.CTipH) state.SkipWithError("no balloon was shown");
+    UnloadHandForm();
+}
+BENCHMARK(HoverOnACard)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void IdleWindow(benchmark::State& state) {
+    HandForm& hand = OpenHand(false);
+    for (auto _ : state)
+        RunEventsFor(kPeriod);
+    if (hand.CTipH) state.SkipWithError("a balloon was shown");
+    UnloadHandForm();
+}
+BENCHMARK(IdleWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchsupport::MessageLog log;
+    benchsupport::TempFolder folder;
+    const std::vector<std::string> cards = benchsupport::CopyBundledDeck(folder);
+    benchsupport::OffscreenTable screen(argc, argv, 800, 600);
+    g_table = std::make_unique<MainForm>();
+    // The window keeps the hands, five cards each.
+    g_game = benchsupport::WriteOneDeckGame(folder, "hands.game", cards, 20, 5);
+    {
+        const std::string path = (folder.Path() / "hands.game").string();
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.replace(text.find("external_hand=FALSE"), 19, "external_hand=TRUE");
+        folder.Write("hands.game", text);
+    }
+    benchsupport::Initialize(argc, argv, 3);
+    benchsupport::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    DestroyHandForm();
+    g_table.reset();
+    std::vector<benchsupport::Ratio> ratios;
+    benchsupport::AddRatio(ratios, reporter,
+                           "10 s on a hand card with its balloon / 10 s of an idle hand window",
+                           "HoverOnACard", "IdleWindow", 1.5);
+    return benchsupport::Finish(ratios, reporter, log);
+}
