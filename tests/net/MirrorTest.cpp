@@ -7,16 +7,24 @@
 // one side and answers the driver's lines; run otherwise, it is skipped.
 #include "DirectPlaySupport.h"
 
+#include "controls/TranspImg.h"
+#include "controls/zLabelA.h"
 #include "net/ChatForm.h"
 #include "net/ConnectionForm.h"
 #include "platform/Files.h"
+#include "platform/Menu.h"
+#include "platform/Picture.h"
 #include "platform/Seams.h"
+#include "platform/TextBox.h"
 #include "services/DiceRoller.h"
+#include "state/MarkersMgmt.h"
 #include "state/SaveRecord.h"
 #include "state/TableState.h"
 #include "table/CardActions.h"
 #include "table/MainForm.h"
+#include "table/MarkerForm.h"
 #include "table/StartWindows.h"
+#include "table/TableMarkers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,6 +37,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -102,10 +111,24 @@ std::vector<std::int16_t> ActableControls() {
 }
 
 // The test's game with more cards: twelve dealt to each seat, so that the few actions that take a
-// card off the table for good leave enough to act on.
+// card off the table for good leave enough to act on. Cards may be given, inverted and put back,
+// the draw deck reshuffled; each seat has two image-marker kinds: Ann's turn by 90 and by 45
+// degrees (the second with two back faces, flipped by a click), Bob's with a back shown upright
+// and one that turns not at all and only its owner flips.
 std::string MirrorGame() {
     std::string game = directplay::kGame;
-    game.replace(game.find("deckSize=8"), 10, "deckSize=40");
+    const auto insertAfter = [&game](const std::string& line, const std::string& more) {
+        game.insert(game.find(line) + line.size(), more);
+    };
+    insertAfter("[GAME]\n", "cards_can_be_given=TRUE\n");
+    insertAfter(
+        "layout=3000,1500,2400,6000\n",
+        "markers=2\nmarker1=m1.png,Shield,m1b.png,90,\nmarker2=m2.png,Dial,m2a.png+m2b.png,45,AUTOFLIP\n");
+    insertAfter("layout=9000,1500,2400,6000\n", "markers=2\nmarker1=m3.png,Flag,m3b.png,90,FIXED_BACK\n"
+                                                "marker2=m4.png,Coin,m4b.png,0,AUTOFLIP+RESTRICTED_FLIP\n");
+    game.replace(game.find("[CHAT]\n"), 7, "[CARDMENU]\nuseInvert=TRUE\n[CHAT]\n");
+    game.replace(game.find("deckSize=8"), 10,
+                 "deckSize=40\nenableReshuffleDrawDeck=TRUE\ncards_can_be_put_back=TRUE");
     game.replace(game.find("deal=2"), 6, "deal=12");
     for (int k = 9; k <= 40; ++k)
         game += "card" + std::to_string(k) + "=f" + std::to_string(k % 8 + 1) + ".png,,,k" +
@@ -113,27 +136,279 @@ std::string MirrorGame() {
     return game;
 }
 
+// The pictures of the marker kinds, beside the cards' in the game's image folder.
+void WriteMarkerPictures(const std::string& programFolder) {
+    int shade = 0;
+    for (const std::string name : {"m1", "m1b", "m2", "m2a", "m2b", "m3", "m3b", "m4", "m4b"})
+        platform::Picture(16, 16, platform::MakeColour(200, shade += 20, 40))
+            .SaveAsPng(programFolder + "/img/" + name + ".png");
+}
+
+// Presses something that opens a pop-up menu (`press`) and chooses `item` in it, as the player
+// does; false when the menu did not offer the item.
+bool ChooseFromMenu(const platform::Menu& item, const std::function<void()>& press) {
+    bool offered = false;
+    const platform::PopupHandler previous = platform::SetPopupHandler([&](const platform::Menu& menu) {
+        const std::string caption = item.Caption();
+        offered = menu.FindChoosable(caption) == &item;
+        return offered ? caption : std::string();
+    });
+    press();
+    platform::SetPopupHandler(previous);
+    return offered;
+}
+
+constexpr int kRightButton = 2;
+
+template <class T> T Pick(std::mt19937& random, const std::vector<T>& items) {
+    return items[random() % items.size()];
+}
+
+// The numerical markers in use, by index, and the image markers in use, by control index.
+std::vector<std::int16_t> NumericalMarkers(MainForm& table) {
+    std::vector<std::int16_t> found;
+    for (int m = 0; m < kMaxMarkers; ++m)
+        if (NumMarkerInUse[m] != kFalse && table.markerNum(m)) found.push_back(static_cast<std::int16_t>(m));
+    return found;
+}
+
+std::vector<std::int16_t> ImageMarkers(MainForm& table) {
+    std::vector<std::int16_t> found;
+    for (int n = 1; n <= GraphMarkerCount; ++n)
+        if (GraphMarkers[n].inUse != kFalse && table.mrk(n - 1))
+            found.push_back(static_cast<std::int16_t>(n - 1));
+    return found;
+}
+
+// A random place on the table, in twips, where the seats' cards lie too.
+platform::TwipPoint RandomPlace(std::mt19937& random) {
+    return {static_cast<float>(1000 + random() % 11000), static_cast<float>(500 + random() % 7500)};
+}
+
+// The place (twips) that puts a control of that size in the middle of a card control.
+platform::TwipPoint OnCard(MainForm& table, std::int16_t control, const platform::ControlSurface& marker) {
+    const platform::ControlSurface& card = table.crd(control)->Surface();
+    return {static_cast<float>(card.Left() + (card.Width() - marker.Width()) / 2),
+            static_cast<float>(card.Top() + (card.Height() - marker.Height()) / 2)};
+}
+
+// Drags numerical marker m with the mouse so that its corner lands at `to` (twips).
+void DragNumber(TableMarkers& markers, std::int16_t m, platform::TwipPoint to) {
+    const platform::ControlSurface& s = TableWindow()->markerNum(m)->Surface();
+    const float dx = to.x - static_cast<float>(s.Left());
+    const float dy = to.y - static_cast<float>(s.Top());
+    markers.markerNum_MouseDown(m, 1, 30, 30);
+    markers.markerNum_MouseMove(m, 30 + dx, 30 + dy);
+    markers.markerNum_MouseUp(m);
+}
+
+// Drags image marker control i with the mouse, in whole pixels, so that its corner lands near `to`.
+void DragImage(TableMarkers& markers, std::int16_t i, platform::TwipPoint to) {
+    const platform::ControlSurface& s = TableWindow()->mrk(i)->Surface();
+    const float dx = std::round((to.x - static_cast<float>(s.Left())) / platform::kTwipsPerPixelX);
+    const float dy = std::round((to.y - static_cast<float>(s.Top())) / platform::kTwipsPerPixelY);
+    markers.mrk_MouseDown(i, 1, 5, 5);
+    markers.mrk_MouseMove(i, 5 + dx, 5 + dy);
+    markers.mrk_MouseUp(i);
+}
+
+// A drag of a card as the mouse makes it: press, one move, release, at most `reach` pixels away.
+void DragCard(CardActions& actions, std::int16_t control, std::mt19937& random, int reach) {
+    const platform::PixelPoint from{10, 10};
+    const auto step = [&] {
+        return static_cast<float>(static_cast<int>(random() % static_cast<unsigned>(2 * reach + 1)) - reach);
+    };
+    const float dx = step();
+    const platform::PixelPoint to{from.x + dx, from.y + step()};
+    actions.crd_MouseDown(control, 1, 0, from);
+    actions.crd_MouseMove(control, 1, 0, to);
+    actions.crd_MouseUp(control, 1, 0, to);
+}
+
+// A new numerical marker with the default value, as the table's button makes it; its index.
+std::int16_t PlaceNumber(TableMarkers& markers) {
+    const std::int16_t m = static_cast<std::int16_t>(NextNumMarker - 1);
+    markers.addNumMarker_Click();
+    return m;
+}
+
+// One action on markers: numerical ones placed, dragged, stepped, edited and deleted; image ones
+// placed from the picker, dragged, flipped, clicked, turned and deleted; or a marker dropped on a
+// card that is then dragged and carries it along.
+std::string MarkerAction(std::mt19937& random, const std::vector<std::int16_t>& controls) {
+    MainForm& table = *TableWindow();
+    TableMarkers& markers = *table.Markers;
+    const std::vector<std::int16_t> numbers = NumericalMarkers(table);
+    const std::vector<std::int16_t> images = ImageMarkers(table);
+    const unsigned what = random() % 15;
+    if (what < 6 && numbers.empty()) return "place-number " + std::to_string(PlaceNumber(markers));
+    if (what >= 6 && what < 13 && images.empty()) {
+        std::vector<std::int16_t> own;
+        for (int k = 1; k <= MarkerKindCount; ++k)
+            if (MarkerKinds[k].owner == std::to_string(Game.CurrentPlayer))
+                own.push_back(static_cast<std::int16_t>(k));
+        if (own.empty()) return "refused place-image: no kind of this seat";
+        std::int16_t kind = Pick(random, own);
+        markers.addGraphMakerBtn_Click();
+        MarkerPicker()->markerBar().ImageSelected(kind);
+        return "place-image kind " + std::to_string(kind);
+    }
+    const std::int16_t m = numbers.empty() ? -1 : Pick(random, numbers);
+    const std::int16_t i = images.empty() ? -1 : Pick(random, images);
+    const std::string number = " number " + std::to_string(m);
+    const std::string image = " image " + std::to_string(i);
+    switch (what) {
+    case 0:
+        return "place-number " + std::to_string(PlaceNumber(markers));
+    case 1:
+        DragNumber(markers, m, RandomPlace(random));
+        return "drag-number" + number;
+    case 2:
+    case 3: {
+        const platform::Menu* steps[] = {&markers.Increase1, &markers.IncreaseMax, &markers.Decrease1,
+                                         &markers.DecreaseMax};
+        const platform::Menu& step = *steps[random() % 4];
+        if (!ChooseFromMenu(step, [&] { markers.markerNum_MouseDown(m, kRightButton, 10, 10); }))
+            return "refused step-number" + number;
+        return "step-number" + number + " " + step.Caption();
+    }
+    case 4: {
+        // The property dialog, closed after the label and the value were typed.
+        const std::string label = Pick(random, std::vector<std::string>{"", "", "HP", "Gold"});
+        const std::string value = Pick(random, std::vector<std::string>{"0", "7", "-3", "12.5", "x"});
+        const platform::ModalHandler previous = platform::SetModalHandler([&](platform::Form& form) {
+            if (TableMarkers::PropertyDialog* dialog = markers.MarkerPropForm()) {
+                dialog->labelTxt->SetText(label);
+                dialog->ValueTxt->SetText(value);
+            }
+            form.Unload();
+        });
+        markers.markerNum_DblClick(m);
+        platform::SetModalHandler(previous);
+        return "edit-number" + number + " to '" + label + "' '" + value + "'";
+    }
+    case 5:
+        if (!ChooseFromMenu(markers.DeleteMarkerNum,
+                            [&] { markers.markerNum_MouseDown(m, kRightButton, 10, 10); }))
+            return "refused delete-number" + number;
+        return "delete-number" + number;
+    case 6:
+    case 7:
+        DragImage(markers, i, RandomPlace(random));
+        return "drag-image" + image;
+    case 8:
+        if (!ChooseFromMenu(markers.FlipMrk, [&] { markers.mrk_MouseDown(i, kRightButton, 5, 5); }))
+            return "refused flip-image" + image;
+        return "flip-image" + image;
+    case 9:
+        // A click without moving: a kind that flips by a click flips.
+        markers.mrk_MouseDown(i, 1, 5, 5);
+        markers.mrk_MouseUp(i);
+        return "click-image" + image;
+    case 10:
+    case 11: {
+        const platform::Menu& turn =
+            random() % 2 ? markers.MrkIncrementRotate : markers.MrkIncrementRotateLeft;
+        if (!ChooseFromMenu(turn, [&] { markers.mrk_MouseDown(i, kRightButton, 5, 5); }))
+            return "refused turn-image" + image;
+        return "turn-image" + image + " " + turn.Caption();
+    }
+    case 12:
+        if (!ChooseFromMenu(markers.DeleteMrk, [&] { markers.mrk_MouseDown(i, kRightButton, 5, 5); }))
+            return "refused delete-image" + image;
+        return "delete-image" + image;
+    default: {
+        if (controls.empty()) return "refused carry: no card";
+        const std::int16_t control = Pick(random, controls);
+        std::string carried;
+        if (random() % 2 && i != -1) {
+            DragImage(markers, i, OnCard(table, control, table.mrk(i)->Surface()));
+            carried = image;
+        } else {
+            const std::int16_t n = m != -1 ? m : PlaceNumber(markers);
+            if (!table.markerNum(n)) return "refused carry: no numerical marker";
+            DragNumber(markers, n, OnCard(table, control, table.markerNum(n)->Surface()));
+            carried = " number " + std::to_string(n);
+        }
+        // The drop sent and let events run: the card may have gone meanwhile.
+        CardActions* actions = Actions();
+        if (!actions || actions->CardOfElement(control) == 0) return "refused carry: the card went";
+        DragCard(*actions, control, random, 60);
+        return "carry" + carried + " on control " + std::to_string(control);
+    }
+    }
+}
+
+// One action on the decks and on cards that the other side repeats from its own commands or from
+// the order the acting side sends: the draw deck or the discard pile reshuffled from their menus,
+// a card put back into its deck and reshuffled, given to the other seat or inverted.
+std::string DeckAction(std::mt19937& random, const std::vector<std::int16_t>& controls) {
+    CardActions& actions = *Actions();
+    const unsigned what = random() % 6;
+    if (what == 0) {
+        if (!ChooseFromMenu(actions.ReshuffleDrawDeckMenuItem, [&] {
+                actions.DeckImg_MouseDown(0, kRightButton, {5, 5});
+            }))
+            return "refused shuffle-deck";
+        return "shuffle-deck";
+    }
+    if (what == 1) {
+        if (!ChooseFromMenu(actions.ReshuffleAction, [&] {
+                actions.DiscardImg_MouseDown(0, kRightButton, {5, 5});
+                actions.DiscardImg_MouseUp(0, kRightButton);
+            }))
+            return "refused shuffle-discards";
+        return "shuffle-discards";
+    }
+    if (controls.empty()) return "refused: no card";
+    const std::int16_t control = Pick(random, controls);
+    const int card = actions.CardOfElement(control);
+    const std::string which = " card " + std::to_string(card) + " control " + std::to_string(control);
+    const auto openCardMenu = [&] { actions.crd_MouseDown(control, kRightButton, 0, {10, 10}); };
+    if (what == 2) {
+        if (!ChooseFromMenu(actions.PutBackAndReshuffle, openCardMenu)) return "refused put-back" + which;
+        return "put-back" + which;
+    }
+    if (what == 5) {
+        if (!ChooseFromMenu(actions.InvertCardMenuItem, openCardMenu)) return "refused invert" + which;
+        return "invert" + which;
+    }
+    // The menu offers a seat's own cards to the other seats.
+    const int other = Game.CurrentPlayer == 1 ? 2 : 1;
+    if (!ChooseFromMenu(*actions.giveTo[static_cast<std::size_t>(other)], openCardMenu))
+        return "refused give" + which;
+    return "give" + which + " to seat " + std::to_string(other);
+}
+
 // One action chosen by the seed among those the other side's commands repeat: mostly turns,
 // flips and rolls, then drags, draws and plays from the discard pile, now and then one that takes
-// a card off the table for good.
+// a card off the table for good; and actions on markers, shuffles, gifts, inversions and cards put
+// back into their deck.
 std::string RandomAction(unsigned seed) {
     std::mt19937 random(seed);
     CardActions* actions = Actions();
     const std::vector<std::int16_t> controls = ActableControls();
-    const unsigned kind = random() % 50;
-    if (!actions || controls.empty() || kind < 5) {
+    const unsigned kind = random() % 100;
+    if (actions && kind >= 76) return MarkerAction(random, controls);
+    if (actions && kind >= 60) return DeckAction(random, controls);
+    if (!actions || kind < 8) {
         RollDice(1, false, false);
         return "roll";
+    }
+    // No card left to act on: one comes from the deck.
+    if (controls.empty()) {
+        actions->DeckImg_DblClick(0);
+        return "draw";
     }
     const std::int16_t control = controls[random() % controls.size()];
     const int card = actions->CardOfElement(control);
     actions->MenuCard = control;
     const std::string what = " card " + std::to_string(card) + " control " + std::to_string(control);
-    if (kind < 20) {
+    if (kind < 26) {
         actions->Flip_Click();
         return "flip" + what;
     }
-    if (kind < 33) {
+    if (kind < 38) {
         actions->RotateCrd_Click();
         return "rotate" + what;
     }
@@ -141,14 +416,8 @@ std::string RandomAction(unsigned seed) {
     case 0:
     case 1:
     case 2: {
-        // A drag as the mouse makes it: press, one move, release. Far enough, now and then, to
-        // carry a card into or out of a seat's area.
-        const platform::PixelPoint from{10, 10};
-        const platform::PixelPoint to{from.x + static_cast<float>(static_cast<int>(random() % 241) - 120),
-                                      from.y + static_cast<float>(static_cast<int>(random() % 241) - 120)};
-        actions->crd_MouseDown(control, 1, 0, from);
-        actions->crd_MouseMove(control, 1, 0, to);
-        actions->crd_MouseUp(control, 1, 0, to);
+        // Far enough, now and then, to carry a card into or out of a seat's area.
+        DragCard(*actions, control, random, 120);
         return "move" + what;
     }
     case 3:
@@ -197,6 +466,7 @@ TEST(MirrorSide, Run) {
     const int out = std::atoi(std::getenv("KARVEL_MIRROR_OUT"));
     directplay::Folder folder;
     folder.WriteGame("test.game", MirrorGame());
+    WriteMarkerPictures(folder.Files().Path());
     folder.Files().Write("direct.ini",
                          std::string("[DIRECTPLAY]\nport=") + std::getenv("KARVEL_MIRROR_PORT") + "\n");
     testsupport::MessageRecorder messages;
@@ -267,6 +537,26 @@ TEST(MirrorSide, Run) {
             break;
         }
     }
+}
+
+// The lines of two dumps ("|" ends each) that differ, the server's above the client's.
+std::string Difference(const std::string& server, const std::string& client) {
+    const auto lines = [](const std::string& dump) {
+        std::vector<std::string> cut;
+        std::istringstream in(dump);
+        for (std::string line; std::getline(in, line, '|');)
+            cut.push_back(line);
+        return cut;
+    };
+    const std::vector<std::string> a = lines(server);
+    const std::vector<std::string> b = lines(client);
+    std::string text;
+    for (std::size_t k = 0; k < std::max(a.size(), b.size()); ++k) {
+        const std::string x = k < a.size() ? a[k] : "(none)";
+        const std::string y = k < b.size() ? b[k] : "(none)";
+        if (x != y) text += "server: " + x + "\nclient: " + y + "\n";
+    }
+    return text;
 }
 
 // Drives one side in a process of its own.
@@ -376,15 +666,22 @@ TEST_F(TwoProcesses, AThousandActionsTakingTurnsLeaveBothTablesEqual) {
         const std::string a = server_->Ask("digest");
         const std::string b = client_->Ask("digest");
         ASSERT_EQ(a, b) << "the tables differ after step " << step << " (" << (step % 2 ? "server" : "client")
-                        << ", " << action << ", seed " << seed << ")\nserver: " << server_->Ask("dump")
-                        << "\nclient: " << client_->Ask("dump");
+                        << ", " << action << ", seed " << seed << ")\n"
+                        << Difference(server_->Ask("dump"), client_->Ask("dump"));
     }
-    // Cards and dice were acted on in every way the test knows (a roll is one action in ten, a
-    // drag about one in fifteen, a draw one in fifteen).
+    // Cards and dice were acted on in every way the test knows (a roll is one action in twelve, a
+    // drag about one in fifteen, a draw one in twenty or more).
     EXPECT_GT(kinds["acted flip"] + kinds["acted rotate"], 100) << testing::PrintToString(kinds);
     EXPECT_GT(kinds["acted roll"], 40) << testing::PrintToString(kinds);
     EXPECT_GT(kinds["acted move"], 10) << testing::PrintToString(kinds);
     EXPECT_GT(kinds["acted draw"], 5) << testing::PrintToString(kinds);
+    // Each action on markers, decks and gifts took place (each comes about one in seventy steps or
+    // more often).
+    for (const char* kind :
+         {"place-number", "drag-number", "step-number", "edit-number", "delete-number", "place-image",
+          "drag-image", "flip-image", "click-image", "turn-image", "delete-image", "carry", "shuffle-deck",
+          "shuffle-discards", "put-back", "give", "invert"})
+        EXPECT_GT(kinds[std::string("acted ") + kind], 0) << kind << ": " << testing::PrintToString(kinds);
 }
 
 TEST_F(TwoProcesses, ActionsOfBothSidesAtOnceKeepBothTablesSound) {
