@@ -145,13 +145,7 @@ void RecvCardMove(const NetCommand& c) {
     const bool shown = rec.faceShown != kFalse;
     if (shown && !wasShown) MoveAttachedMarkers(element, 0, 0, kMarkersShow);
     if (!shown && wasShown) MoveAttachedMarkers(element, 0, 0, kMarkersHide);
-    // As the mover's side noted it: a card that left its owner's area was played.
-    if (wasInHand && !inHand) {
-        LogCardPlayed(card);
-        rec.inHand = kFalse;
-    } else if (inHand && !wasInHand) {
-        rec.inHand = kTrue;
-    }
+    SettleHandCrossing(card, wasInHand, inHand);
 }
 
 void RecvDiscardToPlay(const NetCommand& c) {

@@ -109,16 +109,11 @@ void CardActions::crd_MouseUp(int index, int, int, platform::PixelPoint) {
     if (pressed && card != 0) {
         const controls::TranspImg* image = table_.crd(element);
         Outbox().SendCardMove(element, image->Surface().Left(), image->Surface().Top());
-        // The send let events run: the card is asked for again.
-        if (CardOfElement(element) == card) SendSelectedCardMoves(card);
-    }
-    if (pressed && card != 0 && CardOfElement(element) == card) {
-        const bool inHand = IsCardInHand(element, card);
-        if (!inHand && draggedInHand_) {
-            LogCardPlayed(card);
-            Cards[card].inHand = kFalse;
-        } else if (inHand && !draggedInHand_) {
-            Cards[card].inHand = kTrue;
+        // The send let events run: the card is asked for again. The other side settles the
+        // dragged card before its followers, as their moves arrive; so does this side.
+        if (CardOfElement(element) == card) {
+            SettleHandCrossing(card, draggedInHand_, IsCardInHand(element, card));
+            SendSelectedCardMoves(card);
         }
     }
     DraggedCard = -1;
@@ -126,6 +121,15 @@ void CardActions::crd_MouseUp(int index, int, int, platform::PixelPoint) {
     EndGroupDrag();
     draggedInHand_ = false;
     dragRefused_ = false;
+}
+
+void SettleHandCrossing(std::int16_t card, bool wasInHand, bool inHand) {
+    if (wasInHand && !inHand) {
+        LogCardPlayed(card);
+        Cards[card].inHand = kFalse;
+    } else if (inHand && !wasInHand) {
+        Cards[card].inHand = kTrue;
+    }
 }
 
 void CardActions::ZoomOn(std::int16_t card) {

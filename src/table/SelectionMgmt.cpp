@@ -58,6 +58,9 @@ struct Follow {
     int card;
     std::int16_t control;
     controls::TranspImg* image;
+    // It lay in its owner's hand area when the drag started: at the drop the card was played
+    // from the hand or put into it, as a dragged card is.
+    bool wasInHand;
 };
 struct Followers {
     std::int16_t of = 0;
@@ -86,7 +89,8 @@ std::vector<Follow>& FollowersOf(std::int16_t dragged) {
     for (int card = 1; card <= LastCard(); ++card)
         if (card != dragged)
             if (controls::TranspImg* image = Follower(card))
-                f.cards.push_back({card, Cards[card].controlIndex, image});
+                f.cards.push_back({card, Cards[card].controlIndex, image,
+                                   IsCardInHand(Cards[card].controlIndex, static_cast<std::int16_t>(card))});
     return f.cards;
 }
 
@@ -223,14 +227,15 @@ platform::TwipRect FollowersExtent(std::int16_t dragged) {
 
 void SendSelectedCardMoves(std::int16_t dragged) {
     // The cards that followed, each asked for its control again: the sends let events run.
-    std::vector<int> followed;
-    for (const Follow& f : FollowersOf(dragged))
-        followed.push_back(f.card);
+    std::vector<Follow> followed = FollowersOf(dragged);
     EndGroupDrag();
-    for (int card : followed) {
+    for (const Follow& f : followed) {
+        const auto card = static_cast<std::int16_t>(f.card);
         const controls::TranspImg* image = Cards[card].selectionMark == -1 ? nullptr : LiveControl(card);
         if (!image) continue;
-        Outbox().SendCardMove(Cards[card].controlIndex, image->Surface().Left(), image->Surface().Top());
+        const std::int16_t control = Cards[card].controlIndex;
+        Outbox().SendCardMove(control, image->Surface().Left(), image->Surface().Top());
+        if (LiveControl(card) == image) SettleHandCrossing(card, f.wasInHand, IsCardInHand(control, card));
     }
 }
 

@@ -949,6 +949,44 @@ TEST_F(CardActionsTest, ACardAndTheSelectedCardsFollowingItStopAtTheTablesEdges)
     EXPECT_EQ(follower.Surface().Top() - s.Top(), apart) << "the group keeps its shape";
 }
 
+TEST_F(CardActionsTest, ACardThatFollowsADragIntoOrOutOfAHandIsHeldOrPlayedAsTheOtherSideTakesItsMove) {
+    ASSERT_TRUE(Start(TwoSeatGame("", "", "", 2)));
+    table().Window().Show();
+    std::vector<std::int16_t> own;
+    for (int card = 1; card <= Game.totalCards; ++card)
+        if (Cards[card].owner == 1 && Cards[card].controlIndex >= 0)
+            own.push_back(static_cast<std::int16_t>(card));
+    ASSERT_EQ(own.size(), 2u);
+    const std::int16_t dragged = own[0];
+    const std::int16_t follower = own[1];
+    const std::int16_t element = Cards[follower].controlIndex;
+    MoveOutOfAreas(Cards[dragged].controlIndex);
+    MoveOutOfAreas(element, 1500);
+    Cards[dragged].inHand = kFalse;
+    Cards[follower].inHand = kFalse;
+    ToggleCardSelection(Cards[dragged].controlIndex);
+    ToggleCardSelection(element);
+    // The follower goes into the middle of its owner's area, then back out of it.
+    const std::optional<CardPictureRect> picture = table().CardControlPicture(element);
+    ASSERT_TRUE(picture);
+    const PlayerAreaShape& area = PlayerAreas[0];
+    const int dx = (area.left + (area.width - picture->width) / 2 - picture->left) / 15 * 15;
+    const int dy = (area.top + (area.height - picture->height) / 2 - picture->top) / 15 * 15;
+    const platform::ControlSurface& s = table().crd(Cards[dragged].controlIndex)->Surface();
+    for (const int sign : {1, -1}) {
+        SCOPED_TRACE(sign > 0 ? "into the hand" : "out of it");
+        recorder.sent.clear();
+        ASSERT_TRUE(driver::MouseDown(s, 1, 0, MidX(s), MidY(s)));
+        ASSERT_TRUE(driver::MouseMove(s, 1, 0, MidX(s) + sign * dx, MidY(s) + sign * dy));
+        ASSERT_TRUE(driver::MouseUp(s, 1, 0, MidX(s), MidY(s)));
+        ASSERT_EQ(IsCardInHand(element, follower), sign > 0);
+        // The other side settles each card whose move it receives by where it went; so does this one.
+        EXPECT_EQ(recorder.Commands(), (std::vector<std::string>{"CMOVE", "CMOVE"}));
+        EXPECT_EQ(Cards[follower].inHand, ToFlag(sign > 0));
+        EXPECT_EQ(Cards[dragged].inHand, ToFlag(IsCardInHand(Cards[dragged].controlIndex, dragged)));
+    }
+}
+
 TEST_F(CardActionsTest, AnOpponentsHandCardRefusesTheDragAndASelectedOneDoesNotFollowAGroupDrag) {
     ASSERT_TRUE(Start(TwoSeatGame()));
     table().Window().Show();
