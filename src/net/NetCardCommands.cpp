@@ -9,6 +9,7 @@
 #include "services/DebugMgmt.h"
 #include "services/DiceRoller.h"
 #include "services/LogMgmt.h"
+#include "state/CardTransitions.h"
 #include "state/DecksMgmt.h"
 #include "state/HandMgmt.h"
 #include "state/Sarnell.h"
@@ -39,13 +40,8 @@ namespace {
 // its draw pile again when the elimination arrives; the side that eliminated it ignores the move.
 // The move may have closed the pile up from 1, so both sides then lay their pile against its
 // bottom in its order, and the two piles are equal again, also after draws made meanwhile.
-void PackDrawPile(std::int16_t deck) {
-    const std::vector<std::int16_t> pile = DrawPileInOrder(deck);
-    const int size = std::max<int>(Game.deckSizes[deck], static_cast<int>(pile.size()));
-    int place = size - static_cast<int>(pile.size()) + 1;
-    Game.nextDrawPositions[deck] = ClampToInt16(place);
-    for (std::int16_t card : pile)
-        Cards[card].pilePosition = ClampToInt16(place++);
+void SettleCrossedElimination(std::int16_t deck) {
+    PackDrawPile(deck);
     UpdateDeckCountCaption(deck);
 }
 
@@ -68,15 +64,11 @@ void RecvCardEliminate(const NetCommand& c) {
     const std::int16_t card = Whole(c.fields[0]);
     if (OnTable(card)) return Actions()->EliminateCardBody(Cards[card].controlIndex, card);
     // The move to the bottom this side made lost the race.
-    CardRecord& rec = Cards[card];
-    const std::int16_t deck = rec.deck;
+    const std::int16_t deck = Cards[card].deck;
     const bool wasEmpty = IsDeckEmpty(deck);
-    rec.pilePosition = kPileEliminated;
-    rec.eliminated = kTrue;
-    rec.faceShown = kFalse;
-    rec.selectionMark = -1;
+    EliminateCard(card);
     LogCardEliminated(card);
-    PackDrawPile(deck);
+    SettleCrossedElimination(deck);
     if (!wasEmpty && IsDeckEmpty(deck)) LoadDeckImages(true);
 }
 void RecvCardFlip(const NetCommand& c) {
@@ -94,10 +86,10 @@ void RecvCardRotate(const NetCommand& c) {
 void RecvToBottomOfDrawDeck(const NetCommand& c) {
     const std::int16_t card = Whole(c.fields[0]);
     if (OnTable(card)) return Actions()->Move2BottomOfDrawDeck_body(card);
-    // This side's elimination of the card won the race (see PackDrawPile).
+    // This side's elimination of the card won the race (see SettleCrossedElimination).
     DebugLog("net", std::string(wire::kCardToBottomOfDrawDeck) + " of card " + std::to_string(card) +
                         ": the card was eliminated here first");
-    PackDrawPile(Cards[card].deck);
+    SettleCrossedElimination(Cards[card].deck);
 }
 void RecvDiscardToBottom(const NetCommand& c) {
     if (GameMode == kModeDirect) Actions()->MoveDiscard2Bottom_body(Whole(c.fields[0]));
@@ -108,7 +100,7 @@ void RecvDrawCard(const NetCommand& c) {
     // A control is taken as the other side took one for its draw, so that both number them alike.
     const std::int16_t control = NewCardControl();
     const std::int16_t card = FindCard(deck, Game.nextDrawPositions[deck], false);
-    Cards[card].owner = AdversarySeat();
+    GiveCard(card, AdversarySeat());
     Actions()->DrawNewCard(deck, card, control, true);
     // A card that went to the hand window here leaves its control unused.
     if (Actions()->CardOfElement(control) != card) RemoveCardControl(control);
@@ -129,17 +121,17 @@ void RecvCardMove(const NetCommand& c) {
     s.BringToFront();
     BringToFrontZOrder(kZCard, card, 0);
     MoveAttachedMarkers(element, ClampToInt16(dx), ClampToInt16(dy), kMarkersMove);
-    CardRecord& rec = Cards[card];
+    const CardRecord& rec = Cards[card];
     const bool wasShown = rec.faceShown != kFalse;
     const bool inHand = IsCardInHand(element, card);
     if (rec.keptFaceDown != kFalse) {
-        rec.faceShown = kFalse;
+        ShowFace(card, false);
         LoadCardPicture(element, card, true, true);
     } else if (!inHand && rec.faceShown == kFalse) {
-        rec.faceShown = kTrue;
+        ShowFace(card, true);
         LoadCardPicture(element, card, false, true);
     } else if (inHand && rec.owner != Game.CurrentPlayer && rec.faceShown != kFalse) {
-        rec.faceShown = kFalse;
+        ShowFace(card, false);
         LoadCardPicture(element, card, true, true);
     }
     const bool shown = rec.faceShown != kFalse;
@@ -159,9 +151,10 @@ void RecvSelectedDraw(const NetCommand& c) {
     // window; a card it took to the table came here as a command of its own.
     if (Game.external_hand != kFalse)
         for (std::size_t at = 0; at < list.size(); at += 3) {
-            CardRecord& card = Cards[ListEntry(list, at)];
-            if (card.controlIndex == -1 && card.inDiscardPile == kFalse && card.eliminated == kFalse)
-                card.pilePosition = -30;
+            const auto card = static_cast<std::int16_t>(ListEntry(list, at));
+            const CardRecord& c = Cards[card];
+            if (c.controlIndex == -1 && c.inDiscardPile == kFalse && c.eliminated == kFalse)
+                MarkTakenFromPile(card);
         }
     CloseDrawPileGaps(deck, Game.nextDrawPositions[deck]);
     SettlePileTakes(deck);
@@ -179,13 +172,8 @@ void RecvDeckShuffle(const NetCommand& c) {
         const std::int16_t card = cards[k];
         // A card the other side put back may still lie here: it must not stay as a ghost.
         if (Cards[card].controlIndex != -1) Actions()->TakeOffTable(card, Cards[card].controlIndex);
-        CardRecord& rec = Cards[card];
-        rec.pilePosition = static_cast<std::int16_t>(ListEntry(order, 3 * k));
-        rec.inDiscardPile = kFalse;
-        rec.controlIndex = -1;
-        rec.faceShown = kFalse;
-        rec.inHand = kFalse;
-        rec.rotation = turns.empty() ? std::int16_t{0} : Whole(turns[k]);
+        ReturnToDrawPile(card, static_cast<std::int16_t>(ListEntry(order, 3 * k)),
+                         turns.empty() ? std::int16_t{0} : Whole(turns[k]));
     }
     Game.nextDrawPositions[deck] = 1;
     // A shuffle of the draw pile alone leaves the discard pile as it is.
@@ -217,7 +205,7 @@ void RecvEndGame(const NetCommand&) {
 void RecvNewCard(const NetCommand& c) {
     const std::int16_t card = CreateNewCard(Whole(c.fields[0]), c.fields[1]);
     if (card == 0) return;
-    Cards[card].owner = AdversarySeat();
+    GiveCard(card, AdversarySeat());
     PlaceNewCard_body(*TableWindow(), card);
 }
 

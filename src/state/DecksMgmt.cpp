@@ -3,6 +3,7 @@
 #include "common/Messages.h"
 #include "common/Numbers.h"
 #include "platform/Codec.h"
+#include "state/CardTransitions.h"
 #include "state/EffectMgmt.h"
 #include "state/HandMgmt.h"
 #include "state/Helpers.h"
@@ -166,17 +167,8 @@ void ShuffleDeck(std::int16_t deck, bool discard, bool drawPile) {
     const std::vector<int> taken = GatherForShuffle(deck, discard, drawPile);
     const int n = static_cast<int>(taken.size());
     const std::vector<std::int16_t> order = BuildRandomOrder(AsInt16(n), record.noReshuffle != kFalse);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        CardRecord& c = Cards[taken[i]];
-        c.inDiscardPile = kFalse;
-        c.controlIndex = -1;
-        // Back in the draw pile a card lies face down and in no hand, as the other side's copy of
-        // the new order leaves it: a card discarded from a hand on the table kept its in-hand flag.
-        c.inHand = kFalse;
-        c.faceShown = kFalse;
-        c.pilePosition = order[i];
-        c.rotation = record.shuffleAndRotate ? RandomRotation(record) : 0;
-    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        ReturnToDrawPile(AsInt16(taken[i]), order[i], record.shuffleAndRotate ? RandomRotation(record) : 0);
     View().DeckShuffled(deck);
 }
 

@@ -415,6 +415,12 @@ bool HoldsPlayedTable(const SaveRecord& record) {
     return record.numMarkerCount > 0 || record.imageMarkerCount > 0;
 }
 
+void TakeRecordCards(const SaveRecord& record) {
+    ClearCardTable();
+    for (int c = 1; c <= std::clamp<int>(Game.totalCards, 0, kMaxCards); ++c)
+        Cards[c] = record.cards[c];
+}
+
 SaveRecord::SaveRecord() {
     numMarkerCards.Fill(-1);
 }

@@ -68,6 +68,10 @@ bool IsTableCard(const CardRecord& card, const GameState& game);
 // again over such a record would give two cards one control.
 bool HoldsPlayedTable(const SaveRecord& record);
 
+// The card table becomes the record's: its cards, as many as the game the record holds, and none
+// beyond them. Call after the game record itself was taken.
+void TakeRecordCards(const SaveRecord& record);
+
 // The largest record the program writes or reads. The format itself would allow records of
 // gigabytes (thousands of texts of 64 KB); a real game stays far below this, and a file beyond it
 // is refused before a byte of it is read.

@@ -3,8 +3,8 @@
 // its draw pile or put back into it; the discard pile's top picture; the end of the game.
 #include "table/CardActions.h"
 
-#include "common/Numbers.h"
 #include "services/LogMgmt.h"
+#include "state/CardTransitions.h"
 #include "state/DecksMgmt.h"
 #include "state/GameMgmt.h"
 #include "state/HandMgmt.h"
@@ -33,9 +33,7 @@ void CardActions::TakeOffTable(std::int16_t card, std::int16_t element) {
     if (shown) MoveAttachedMarkers(element, 0, 0, kMarkersDelete);
     RemoveFromZOrder(kZCard, card);
     if (shown) RemoveCardControl(element);
-    CardRecord& c = Cards[card];
-    c.controlIndex = -1;
-    c.selectionMark = -1;
+    LeaveTable(card);
 }
 
 void CardActions::ShowPileTop(std::int16_t deck) {
@@ -52,16 +50,7 @@ void CardActions::DiscardCardProcedure_body(std::int16_t card, std::int16_t elem
     if (!CardTable::Contains(card) || !ValidDeck(Cards[card].deck)) return;
     const std::int16_t deck = Cards[card].deck;
     TakeOffTable(card, element);
-    CardRecord& c = Cards[card];
-    c.inDiscardPile = kTrue;
-    // A card held on the table is held no more once discarded.
-    c.inHand = kFalse;
-    c.eliminated = kFalse;
-    c.faceShown = kFalse;
-    c.rotation = 0;
-    c.pilePosition = Game.nextDiscardPositions[deck];
-    Game.nextDiscardPositions[deck] = ClampToInt16(Game.nextDiscardPositions[deck] + 1);
-    Game.lastDiscarded[deck] = card;
+    DiscardCard(card);
     ShowPileTop(deck);
     UpdateHandSizeCaptions();
     UpdateDeckCountCaption(deck);
@@ -74,30 +63,23 @@ void CardActions::EliminateCardBody(std::int16_t element, std::int16_t card) {
     if (shown) MoveAttachedMarkers(element, 0, 0, kMarkersDelete);
     RemoveFromZOrder(kZCard, card);
     LogCardEliminated(card);
-    CardRecord& c = Cards[card];
-    c.controlIndex = -1;
-    c.pilePosition = kPileEliminated;
-    c.selectionMark = -1;
-    c.eliminated = kTrue;
-    c.inHand = kFalse;
-    c.inDiscardPile = kFalse;
-    c.faceShown = kFalse;
+    EliminateCard(card);
     if (shown) RemoveCardControl(element);
 }
 
 void CardActions::Flip_Click_body(std::int16_t card) {
     const std::int16_t element = MenuCard;
     if (!CardTable::Contains(card) || CardOfElement(element) != card) return;
-    CardRecord& c = Cards[card];
+    const CardRecord& c = Cards[card];
     // What a flip turns is whether the card is kept face down: both sides hold that alike, while
     // what each side shows differs (another seat's hand card is hidden here). Judging by the face
     // shown here would turn the card one way on the acting side and the other way on the other.
-    c.keptFaceDown = ToFlag(c.keptFaceDown == kFalse);
+    const bool faceDown = TurnOver(card);
     const bool othersHand = (IsCardInHand(element, card) || c.inHand != kFalse) && c.owner != CurrentPlayer();
     const bool shown = c.faceShown != kFalse;
-    const bool show = c.keptFaceDown == kFalse && !othersHand;
+    const bool show = !faceDown && !othersHand;
     if (show != shown) {
-        c.faceShown = ToFlag(show);
+        ShowFace(card, show);
         LoadCardPicture(element, card, !show, true);
         MoveAttachedMarkers(element, 0, 0, show ? kMarkersShow : kMarkersHide);
     }
@@ -108,8 +90,8 @@ void CardActions::Flip_Click_body(std::int16_t card) {
 
 void CardActions::TakeCard_body(std::int16_t element, std::int16_t card, std::int16_t player) {
     if (!CardTable::Contains(card)) return;
-    CardRecord& c = Cards[card];
-    c.owner = player;
+    GiveCard(card, player);
+    const CardRecord& c = Cards[card];
     if (c.faceShown == kFalse && c.keptFaceDown == kFalse && CardOfElement(element) == card)
         PlaceCardOnTable(element, card);
 }
@@ -122,26 +104,9 @@ void CardActions::Move2BottomOfDrawDeck_body(std::int16_t card) {
         TakeOffTable(card, Cards[card].controlIndex);
     } else {
         RemoveFromZOrder(kZCard, card);
-        Cards[card].selectionMark = -1;
+        LeaveTable(card);
     }
-    CardRecord& c = Cards[card];
-    c.inHand = kFalse;
-    c.inDiscardPile = kFalse;
-    c.eliminated = kFalse;
-    c.faceShown = kFalse;
-    c.pilePosition = -99; // out of the searches below
-    const std::vector<std::int16_t> pile = DrawPileInOrder(deck);
-    const int size = Game.deckSizes[deck];
-    if (!pile.empty() && Cards[pile.back()].pilePosition < size) {
-        // Under the last card: the cards above keep their places.
-        c.pilePosition = ClampToInt16(Cards[pile.back()].pilePosition + 1);
-    } else {
-        // No room under the pile (or no pile): it closes up from 1, the card under it.
-        for (std::size_t k = 0; k < pile.size(); ++k)
-            Cards[pile[k]].pilePosition = ClampToInt16(static_cast<long long>(k) + 1);
-        c.pilePosition = ClampToInt16(static_cast<long long>(pile.size()) + 1);
-        Game.nextDrawPositions[deck] = 1;
-    }
+    PutUnderDrawPile(card);
     UpdateDeckCountCaption(deck);
     if (wasEmpty)
         if (controls::TranspImg* image = table_.DeckImg(deck))
@@ -152,13 +117,7 @@ void CardActions::PutBack_body(std::int16_t element) {
     const std::int16_t card = CardOfElement(element);
     if (card == 0 || !ValidDeck(Cards[card].deck)) return;
     TakeOffTable(card, element);
-    CardRecord& c = Cards[card];
-    c.pilePosition = 0;
-    c.faceShown = kFalse;
-    c.rotation = 0;
-    c.inHand = kFalse;
-    c.inDiscardPile = kFalse;
-    c.eliminated = kFalse;
+    PutBackIntoDeck(card);
 }
 
 void CardActions::PutBackAndReshuffle_body(std::int16_t element) {
@@ -180,7 +139,7 @@ void CardActions::InvertCard_body(std::int16_t element) {
 
 void CardActions::GiveCard_body(std::int16_t element, std::int16_t card, std::int16_t seat) {
     if (!CardTable::Contains(card) || seat < 1 || seat > kMaxSeats) return;
-    Cards[card].owner = seat;
+    GiveCard(card, seat);
     if (GivenCardsGoToHand())
         PutCardInHand(card, CardOfElement(element) == card ? element : std::int16_t{-1}, seat);
     UpdateHandSizeCaptions();

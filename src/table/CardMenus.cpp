@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "platform/Seams.h"
 #include "state/CaptionMgmt.h"
+#include "state/CardTransitions.h"
 #include "state/DecksMgmt.h"
 #include "state/GameMgmt.h"
 #include "state/HandMgmt.h"
@@ -274,7 +275,7 @@ void CardActions::ForEachSelectedCard(
         const std::int16_t element = Cards[card].controlIndex;
         // A selection outlives nothing: a card without its control is no longer on the table.
         if (CardOfElement(element) != card) {
-            Cards[card].selectionMark = -1;
+            MarkSelected(card, false);
             continue;
         }
         if (EnemyHandRefuses(card, element, enemyHand)) continue;

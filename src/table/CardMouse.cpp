@@ -9,6 +9,7 @@
 #include "platform/Keys.h"
 #include "platform/Twips.h"
 #include "services/LogMgmt.h"
+#include "state/CardTransitions.h"
 #include "state/HandMgmt.h"
 #include "state/ZOrder.h"
 #include "table/CardActionsInternal.h"
@@ -81,7 +82,7 @@ bool CardActions::crd_MouseMove(int index, int, int, platform::PixelPoint at) {
     if (at.x == kept_.x && at.y == kept_.y) return false;
     controls::TranspImg* image = table_.crd(element);
     // The card, and the selected cards that follow it, stop at the table's edges.
-    CardRecord& c = Cards[card];
+    const CardRecord& c = Cards[card];
     platform::TwipRect dragged = MainForm::PictureRectOf(*image);
     if (c.selectionMark != -1) dragged = Enclosing(dragged, FollowersExtent(card));
     const Shift allowed =
@@ -93,7 +94,7 @@ bool CardActions::crd_MouseMove(int index, int, int, platform::PixelPoint at) {
     image->Surface().Move(image->Surface().Left() + dx, image->Surface().Top() + dy);
     table_.CTip_Hide();
     if (c.faceShown != kFalse && c.owner != CurrentPlayer() && IsCardInHand(element, card))
-        c.faceShown = kFalse;
+        ShowFace(card, false);
     MoveAttachedMarkers(element, ClampToInt16(dx), ClampToInt16(dy), kMarkersMove);
     if (c.selectionMark != -1) DragSelectedCards(dx, dy, card);
     return true;
@@ -126,9 +127,9 @@ void CardActions::crd_MouseUp(int index, int, int, platform::PixelPoint) {
 void SettleHandCrossing(std::int16_t card, bool wasInHand, bool inHand) {
     if (wasInHand && !inHand) {
         LogCardPlayed(card);
-        Cards[card].inHand = kFalse;
+        HoldInHand(card, false);
     } else if (inHand && !wasInHand) {
-        Cards[card].inHand = kTrue;
+        HoldInHand(card, true);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "common/Numbers.h"
 #include "services/LogMgmt.h"
 #include "state/CaptionMgmt.h"
+#include "state/CardTransitions.h"
 #include "state/DecksMgmt.h"
 #include "state/HandMgmt.h"
 #include "state/Helpers.h"
@@ -59,7 +60,7 @@ void CardActions::DeckImg_DblClick(std::int16_t deck) {
         if (!toHandWindow) RemoveCardControl(control);
         return;
     }
-    Cards[card].owner = CurrentPlayer();
+    GiveCard(card, CurrentPlayer());
     DrawNewCard(deck, card, control, false);
     // A card that lands beside its pile lands beside this side's pile: the other side is told where.
     // (A card drawn into its seat's area lies where the area says, on both tables alike.)
@@ -84,14 +85,12 @@ void CardActions::DrawNewCard(std::int16_t deck, std::int16_t card, std::int16_t
     controls::TranspImg* image = table_.crd(control);
     if (!image) return;
     Game.nextDrawPositions[deck] = ClampToInt16(Game.nextDrawPositions[deck] + 1);
-    CardRecord& c = Cards[card];
-    c.controlIndex = control;
-    c.pilePosition = kPileInPlay;
-    c.inDiscardPile = kFalse;
+    PutOnTable(card, control);
+    const CardRecord& c = Cards[card];
     BringToFrontZOrder(kZCard, card, 0);
     platform::ControlSurface& s = image->Surface();
     s.SetTag(std::to_string(card));
-    if (d.draw_facedown != kFalse) c.keptFaceDown = kTrue;
+    if (d.draw_facedown != kFalse) KeepFaceDown(card, true);
     // A card drawn face down, or drawn by the other side into a hand, shows its back; the other
     // side's draw can only be judged once the card lies where it lands.
     bool show = d.draw_facedown == kFalse && (!mirrored || d.drawToHand == kFalse);
@@ -100,7 +99,7 @@ void CardActions::DrawNewCard(std::int16_t deck, std::int16_t card, std::int16_t
     const int pileTop = pile ? pile->Surface().Top() : 0;
     // The picture decides the control's origin, so the card is placed after each load.
     const auto load_and_place = [&] {
-        c.faceShown = ToFlag(show);
+        ShowFace(card, show);
         LoadCardPicture(control, card, !show, true);
         if (d.drawToHand != kFalse && c.owner >= 1 && c.owner <= kMaxPlayers) {
             const std::string offset = GetIni(d.section, "cardOffset", CurrentGameFile);
@@ -211,19 +210,14 @@ void CardActions::DP_CrdPlayedFromDiscard_body(std::int16_t deck, std::int16_t o
     const std::int16_t card =
         FindCard(deck, static_cast<std::int16_t>(Game.nextDiscardPositions[deck] - 1), true);
     if (card == -1) return;
-    CardRecord& c = Cards[card];
-    c.inDiscardPile = kFalse;
-    c.inHand = kFalse;
-    c.pilePosition = kPileInPlay;
-    c.owner = owner;
-    Game.nextDiscardPositions[deck] = ClampToInt16(Game.nextDiscardPositions[deck] - 1);
+    PlayFromDiscardPile(card, owner);
     const std::int16_t control = NewCardControl();
     controls::TranspImg* image = table_.crd(control);
     if (!image) return;
-    c.controlIndex = control;
+    PutOnTable(card, control);
     // Played back face up, whatever way it went onto the pile.
-    c.faceShown = kTrue;
-    c.keptFaceDown = kFalse;
+    ShowFace(card, true);
+    KeepFaceDown(card, false);
     LoadCardPicture(control, card, false, false);
     const controls::TranspImg* pile = table_.DiscardImg(deck);
     platform::ControlSurface& s = image->Surface();
@@ -232,10 +226,7 @@ void CardActions::DP_CrdPlayedFromDiscard_body(std::int16_t deck, std::int16_t o
     s.SetTag(std::to_string(card));
     s.SetVisible(true);
     if (ControlFlags::Contains(control)) CardControlFree[control] = kFalse;
-    Game.lastDiscarded[deck] =
-        Game.nextDiscardPositions[deck] <= 1
-            ? std::int16_t{-1}
-            : FindCard(deck, static_cast<std::int16_t>(Game.nextDiscardPositions[deck] - 1), true);
+    SettleDiscardPileTop(deck);
     ShowPileTop(deck);
     // A card on the table belongs to the stacking order, as a drawn card does.
     BringToFrontZOrder(kZCard, card, 0);
@@ -253,16 +244,7 @@ void CardActions::MoveLastDiscard2Bottom_Click() {
 }
 
 void CardActions::MoveDiscard2Bottom_body(std::int16_t deck) {
-    if (!ValidDeck(deck)) return;
-    const std::vector<std::int16_t> pile = DiscardPileInOrder(deck);
-    if (pile.size() < 2) return;
-    // The top card goes under the others, which each move up by one.
-    const std::int16_t top = pile.back();
-    for (std::size_t k = 0; k + 1 < pile.size(); ++k)
-        Cards[pile[k]].pilePosition = ClampToInt16(Cards[pile[k]].pilePosition + 1);
-    Cards[top].pilePosition = 1;
-    Game.lastDiscarded[deck] = pile[pile.size() - 2];
-    ShowPileTop(deck);
+    if (DiscardTopToBottom(deck)) ShowPileTop(deck);
 }
 
 void CardActions::ReshuffleAction_Click() {

@@ -4,6 +4,7 @@
 #include "platform/Keys.h"
 #include "platform/Picture.h"
 #include "services/LogMgmt.h"
+#include "state/CardTransitions.h"
 #include "state/DecksMgmt.h"
 #include "state/GameMgmt.h"
 #include "state/TableState.h"
@@ -150,16 +151,7 @@ void DiscardForm::Move2HandMenuItem_Click() {
 }
 
 void DiscardForm::UpdateDIscardList(std::int16_t position, std::int16_t deck) {
-    if (!ValidDeck(deck)) return;
-    const int last = Game.nextDiscardPositions[deck] - 1;
-    if (position < 1 || position > last || FindCard(deck, position, true) != -1) return;
-    for (int p = position + 1; p <= last; ++p) {
-        const std::int16_t card = FindCard(deck, ClampToInt16(p), true);
-        if (card != -1) Cards[card].pilePosition = ClampToInt16(p - 1);
-    }
-    Game.nextDiscardPositions[deck] = ClampToInt16(last);
     // The pile's top is its last card now; a card that left it is no longer its top.
-    const std::int16_t top = last - 1 >= 1 ? FindCard(deck, ClampToInt16(last - 1), true) : std::int16_t{-1};
-    Game.lastDiscarded[deck] = top;
+    if (!CloseDiscardPileGap(deck, position)) return;
     if (CardActions* actions = Actions()) actions->ShowPileTop(deck);
 }

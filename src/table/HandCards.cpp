@@ -5,6 +5,7 @@
 #include "controls/TranspImg.h"
 #include "services/LogMgmt.h"
 #include "state/CardMgmt.h"
+#include "state/CardTransitions.h"
 #include "state/DecksMgmt.h"
 #include "state/GameMgmt.h"
 #include "state/HandMgmt.h"
@@ -22,7 +23,7 @@
 namespace {
 
 // Where a card enters the hand window, twips from its top-left corner.
-constexpr std::int16_t kHandEntry = 250;
+constexpr int kHandEntry = 250;
 
 // The card's table control, with its markers and its place in the stacking order, goes.
 void LeaveTable(std::int16_t card, std::int16_t control) {
@@ -38,13 +39,13 @@ void ShowInHandWindow(HandForm& hand, std::int16_t card) {
     hand.ReleaseElementOf(card);
     const std::int16_t element = hand.NewElement();
     controls::TranspImg* image = hand.crd(element);
-    CardRecord& c = Cards[card];
-    c.controlIndex = element;
-    if (!image) return;
+    if (!image) {
+        PlaceInHandWindow(card, element, Cards[card].handLeft, Cards[card].handTop);
+        return;
+    }
     platform::ControlSurface& s = image->Surface();
     s.Move(kHandEntry, kHandEntry);
-    c.handLeft = ClampToInt16(s.Left());
-    c.handTop = ClampToInt16(s.Top());
+    PlaceInHandWindow(card, element, s.Left(), s.Top());
     LoadHandCardPicture(*image, card);
     s.SetTag(std::to_string(card));
     s.SetVisible(true);
@@ -78,19 +79,10 @@ void PutCardInHand(std::int16_t card, std::int16_t control, std::int16_t player)
     if (control != -1) LeaveTable(card, control);
     HandForm* hand = LoadedHandWindow();
     if (hand) hand->ReleaseElementOf(card);
-    CardRecord& c = Cards[card];
-    // The card becomes the holder's, and nothing of its life on the table or in a pile stays.
-    c.owner = player;
-    c.controlIndex = slot;
-    c.pilePosition = kPileInPlay;
-    c.inHand = kTrue;
-    c.inDiscardPile = kFalse;
-    c.eliminated = kFalse;
-    c.rotation = 0;
-    c.selectionMark = -1;
+    TakeIntoHand(card, player, slot);
     // A card that reaches this seat's open hand window shows there at once.
     if (hand && Game.external_hand != kFalse && player == Game.CurrentPlayer) {
-        c.faceShown = kTrue;
+        ShowFace(card, true);
         ShowInHandWindow(*hand, card);
     }
     UpdateHandSizeCaptions();
@@ -100,12 +92,8 @@ void DrawCardToHandWindow(std::int16_t deck, std::int16_t card) {
     if (!ValidDeck(deck) || !CardTable::Contains(card)) return;
     HandForm& hand = HandWindow();
     Game.nextDrawPositions[deck] = ClampToInt16(Game.nextDrawPositions[deck] + 1);
-    CardRecord& c = Cards[card];
-    c.pilePosition = kPileInPlay;
-    c.inHand = kTrue;
-    c.inDiscardPile = kFalse;
-    c.faceShown = kTrue;
-    if (Game.decks[deck].draw_facedown != kFalse) c.keptFaceDown = kTrue;
+    // The window gives the card its element and its place.
+    DrawIntoHand(card, Cards[card].owner, Cards[card].controlIndex, true);
     ShowInHandWindow(hand, card);
     if (IsDeckEmpty(deck))
         if (MainForm* table = TableWindow())
@@ -119,15 +107,8 @@ void MoveCardToHandWindow(std::int16_t card, std::int16_t control) {
     if (!CardTable::Contains(card)) return;
     HandForm& hand = HandWindow();
     if (control != -1) LeaveTable(card, control);
-    CardRecord& c = Cards[card];
-    c.owner = Game.CurrentPlayer;
-    c.pilePosition = kPileInPlay;
-    c.inHand = kTrue;
-    c.rotation = 0;
-    c.eliminated = kFalse;
-    c.inDiscardPile = kFalse;
-    c.faceShown = kTrue;
-    c.selectionMark = -1;
+    TakeIntoHand(card, Game.CurrentPlayer);
+    ShowFace(card, true);
     ShowInHandWindow(hand, card);
     BringHandWindowForward(hand);
     UpdateHandSizeCaptions();
@@ -140,7 +121,7 @@ void ShowOwnHandFaces() {
     if (!table || !actions) return;
     for (int n = 1; n <= std::min<int>(Game.totalCards, kMaxCards); ++n) {
         const auto card = static_cast<std::int16_t>(n);
-        CardRecord& c = Cards[card];
+        const CardRecord& c = Cards[card];
         const std::int16_t control = c.controlIndex;
         if (c.inDiscardPile != kFalse || actions->CardOfElement(control) != card) continue;
         if (!IsCardInHand(control, card)) continue;
@@ -148,7 +129,7 @@ void ShowOwnHandFaces() {
             LoadCardPicture(control, card, true, true);
             MoveAttachedMarkers(control, 0, 0, kMarkersHide);
         } else if (c.faceShown == kFalse && c.owner == Game.CurrentPlayer && c.keptFaceDown == kFalse) {
-            c.faceShown = kTrue;
+            ShowFace(card, true);
             LoadCardPicture(control, card, false, true);
             MoveAttachedMarkers(control, 0, 0, kMarkersShow);
         }
@@ -163,15 +144,7 @@ std::int16_t DropCardFromHand_body(std::int16_t card, int top, int left, std::in
     const std::int16_t control = NewCardControl();
     controls::TranspImg* image = table->crd(control);
     if (!image) return -1;
-    CardRecord& c = Cards[card];
-    c.owner = owner;
-    c.inHand = kFalse;
-    c.inDiscardPile = kFalse;
-    c.eliminated = kFalse;
-    c.controlIndex = control;
-    c.pilePosition = kPileInPlay;
-    c.faceShown = ToFlag(!faceDown);
-    c.keptFaceDown = ToFlag(faceDown);
+    PlayFromHand(card, control, owner, faceDown);
     LoadCardPicture(control, card, faceDown, true);
     platform::ControlSurface& s = image->Surface();
     s.SetTag(std::to_string(card));
@@ -221,21 +194,8 @@ void DrawCardToOtherHand(std::int16_t deck, std::int16_t player) {
     const std::int16_t card = FindCard(deck, Game.nextDrawPositions[deck], false);
     if (card == -1) return;
     Game.nextDrawPositions[deck] = ClampToInt16(Game.nextDrawPositions[deck] + 1);
-    CardRecord& c = Cards[card];
-    c.owner = player;
     // A slot number, as for any card held by another seat.
-    c.controlIndex = ClampToInt16(held + 1);
-    c.pilePosition = kPileInPlay;
-    c.inHand = kTrue;
-    c.inDiscardPile = kFalse;
-    c.handLeft = kHandEntry;
-    c.handTop = kHandEntry;
-    if (Game.decks[deck].draw_facedown != kFalse) {
-        c.faceShown = kFalse;
-        c.keptFaceDown = kTrue;
-    } else {
-        c.faceShown = kTrue;
-    }
+    DrawIntoHand(card, player, ClampToInt16(held + 1), false);
     UpdateHandSizeCaptions();
     if (TableWindow()) UpdateDeckCountCaption(deck);
 }
@@ -243,14 +203,11 @@ void DrawCardToOtherHand(std::int16_t deck, std::int16_t player) {
 std::int16_t TakePileCardToTable(std::int16_t card, std::int16_t player, std::int16_t k) {
     const CardActions* actions = Actions();
     if (!actions || !CardTable::Contains(card)) return -1;
-    CardRecord& c = Cards[card];
-    std::int16_t control = c.controlIndex;
+    std::int16_t control = Cards[card].controlIndex;
     // A card already on the table (held in an area) keeps its control and its place and only
     // changes hands.
     if (control != -1 && actions->CardOfElement(control) == card) {
-        c.owner = player;
-        c.inHand = kTrue;
-        c.faceShown = ToFlag(player == Game.CurrentPlayer);
+        HoldOnTable(card, player, control);
         LoadCardPicture(control, card, player != Game.CurrentPlayer, true);
     } else {
         control = TakeCardToPlayer(card, player, k);
@@ -265,9 +222,4 @@ void TakeCardToTableHand(std::int16_t card, int top, int left, std::int16_t play
     const std::int16_t control = TakePileCardToTable(card, player, 1);
     if (controls::TranspImg* image = table->crd(control)) image->Surface().Move(left, top);
     UpdateHandSizeCaptions();
-}
-
-void SettlePileTakes(std::int16_t deck) {
-    for (int n = 1; n <= std::min<int>(Game.totalCards, kMaxCards); ++n)
-        if (Cards[n].deck == deck && Cards[n].pilePosition == kPileTaken) Cards[n].pilePosition = kPileInPlay;
 }

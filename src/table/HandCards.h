@@ -5,9 +5,6 @@
 
 #include <cstdint>
 
-// The pile position of a card a pile viewer took out of a draw pile, until the pile closes up.
-constexpr std::int16_t kPileTaken = -30;
-
 namespace controls {
 class TranspImg;
 }
@@ -51,6 +48,3 @@ void DrawCardToOtherHand(std::int16_t deck, std::int16_t player);
 std::int16_t TakePileCardToTable(std::int16_t card, std::int16_t player, std::int16_t k);
 // The other side took a card from a pile onto the table in front of the seat, at (left, top).
 void TakeCardToTableHand(std::int16_t card, int top, int left, std::int16_t player);
-// The cards a pile viewer took out of the deck's draw pile (marked -30 until the pile closed up)
-// are in play.
-void SettlePileTakes(std::int16_t deck);

@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "services/LogMgmt.h"
 #include "state/CaptionMgmt.h"
+#include "state/CardTransitions.h"
 #include "state/Helpers.h"
 #include "state/TableState.h"
 #include "table/CardActions.h"
@@ -192,7 +193,7 @@ void HandForm::FillHandWindow() {
     if (Game.external_hand != kFalse) {
         for (int number = 1; number <= std::min<int>(Game.totalCards, kMaxCards); ++number) {
             const auto card = static_cast<std::int16_t>(number);
-            CardRecord& c = Cards[card];
+            const CardRecord& c = Cards[card];
             if (c.owner != Game.CurrentPlayer || c.inHand == kFalse) continue;
             ++n;
             const int element = n - 1;
@@ -201,17 +202,19 @@ void HandForm::FillHandWindow() {
             if (!image) break;
             LoadHandCardPicture(*image, card);
             platform::ControlSurface& s = image->Surface();
-            if (c.handLeft != -1) {
-                s.Move(c.handLeft, c.handTop);
+            int left = c.handLeft;
+            int top = c.handTop;
+            if (left != -1) {
+                s.Move(left, top);
             } else {
                 s.Move(200 * n, 200 * n);
-                c.handLeft = ClampToInt16(s.Left());
-                c.handTop = ClampToInt16(s.Top());
+                left = s.Left();
+                top = s.Top();
             }
             s.SetVisible(true);
             s.BringToFront();
             s.SetTag(std::to_string(card));
-            c.controlIndex = static_cast<std::int16_t>(element);
+            PlaceInHandWindow(card, static_cast<std::int16_t>(element), left, top);
         }
     }
     HandControlCount = ClampToInt16(n);
@@ -226,18 +229,14 @@ void HandForm::ArrangeHandCards() {
             tallest = std::max(tallest, MainForm::PictureRectOf(*crd(index)).height);
     const int down = std::max(kCascadeStep, tallest / kCascadeRows);
     previous->Surface().Move(200, 100);
-    if (const std::int16_t card = CardOfElement(0)) {
-        Cards[card].handLeft = 200;
-        Cards[card].handTop = 100;
-    }
+    if (const std::int16_t card = CardOfElement(0)) MoveInHandWindow(card, 200, 100);
     for (int index : crd.Indexes()) {
         const std::int16_t card = CardOfElement(index);
         if (index == 0 || card == 0) continue;
         platform::ControlSurface& s = crd(index)->Surface();
         s.Move(previous->Surface().Left() + kCascadeStep, previous->Surface().Top() + down);
         s.BringToFront();
-        Cards[card].handLeft = ClampToInt16(s.Left());
-        Cards[card].handTop = ClampToInt16(s.Top());
+        MoveInHandWindow(card, s.Left(), s.Top());
         previous = crd(index);
     }
 }
@@ -276,8 +275,7 @@ void HandForm::crd_MouseMove(int index, platform::PixelPoint at) {
                                            static_cast<int>((at.y - grab_.y) * platform::kTwipsPerPixelY),
                                            {0, 0, BasePict.Width(), BasePict.Height()});
         if (allowed.dx != 0 || allowed.dy != 0) s.Move(s.Left() + allowed.dx, s.Top() + allowed.dy);
-        Cards[card].handLeft = ClampToInt16(s.Left());
-        Cards[card].handTop = ClampToInt16(s.Top());
+        MoveInHandWindow(card, s.Left(), s.Top());
     }
     if (card != 0) ShowCardInfo(card);
 }
@@ -318,15 +316,7 @@ void HandForm::DiscardCardProcedure_body(std::int16_t card) {
     const std::int16_t deck = Cards[card].deck;
     if (deck < 0 || deck >= kMaxDecks || deck >= Game.deckCount) return;
     if (HandForm* hand = LoadedHandWindow()) hand->ReleaseElementOf(card);
-    CardRecord& c = Cards[card];
-    c.inDiscardPile = kTrue;
-    c.faceShown = kFalse;
-    c.pilePosition = Game.nextDiscardPositions[deck];
-    c.inHand = kFalse;
-    c.controlIndex = -1;
-    c.rotation = 0;
-    Game.nextDiscardPositions[deck] = ClampToInt16(Game.nextDiscardPositions[deck] + 1);
-    Game.lastDiscarded[deck] = card;
+    DiscardCard(card);
     UpdateHandSizeCaptions();
     if (TableWindow()) {
         LoadDeckImages(true);

@@ -321,9 +321,7 @@ void TakeRecord(const SaveRecord& record, const std::string& gameFile, bool rece
     LoadEffects(gameFile);
     ShowHandLines(gameFile);
 
-    ClearCardTable();
-    for (int c = 1; c <= Game.totalCards; ++c)
-        Cards[c] = record.cards[c];
+    TakeRecordCards(record);
     // Each card keeps the control it had: the markers' tags name it, and in direct play both sides
     // go on handing out the same indexes. The controls between them are free, as after a discard.
     MainForm* table = TableWindow();
@@ -334,7 +332,7 @@ void TakeRecord(const SaveRecord& record, const std::string& gameFile, bool rece
     for (int i = 0; i < controls; ++i)
         CardControlFree[i] = kTrue;
     for (int c = 1; c <= Game.totalCards && table; ++c) {
-        CardRecord& card = Cards[c];
+        const CardRecord& card = Cards[c];
         if (!IsTableCard(card, Game)) continue;
         const std::int16_t control = card.controlIndex;
         PrepareCardControl(control);

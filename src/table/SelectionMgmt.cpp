@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "common/Placement.h"
+#include "state/CardTransitions.h"
 #include "state/HandMgmt.h"
 #include "state/TableState.h"
 #include "table/CardActions.h"
@@ -107,7 +108,7 @@ std::vector<Follow>& CheckedFollowersOf(std::int16_t dragged, const MainForm& ta
 }
 
 void Select(int card, bool on) {
-    Cards[card].selectionMark = on ? 1 : -1;
+    MarkSelected(static_cast<std::int16_t>(card), on);
     if (controls::TranspImg* image = LiveControl(card))
         if (image->selected() != on) image->selected(on);
 }
@@ -123,7 +124,7 @@ void ToggleCardSelection(std::int16_t element) {
     if (card == 0) return;
     const bool on = !image->selected();
     image->selected(on);
-    Cards[card].selectionMark = on ? 1 : -1;
+    MarkSelected(card, on);
 }
 
 void StartRubberBand(float x, float y) {
@@ -195,7 +196,7 @@ void DragSelectedCards(int dx, int dy, std::int16_t dragged) {
     std::vector<std::int16_t>& moved = g_followers.moved;
     moved.clear();
     for (const Follow& f : CheckedFollowersOf(dragged, *table)) {
-        CardRecord& c = Cards[f.card];
+        const CardRecord& c = Cards[f.card];
         if (!f.image || c.controlIndex != f.control || c.selectionMark == -1 || c.eliminated != kFalse)
             continue;
         platform::ControlSurface& s = f.image->Surface();
@@ -205,9 +206,9 @@ void DragSelectedCards(int dx, int dy, std::int16_t dragged) {
             return std::optional<CardPictureRect>(MainForm::CardPictureOf(*f.image));
         });
         if (!inHand && c.keptFaceDown == kFalse && c.faceShown == kFalse)
-            c.faceShown = kTrue;
+            ShowFace(static_cast<std::int16_t>(f.card), true);
         else if (inHand && c.owner != Game.CurrentPlayer && c.faceShown != kFalse)
-            c.faceShown = kFalse;
+            ShowFace(static_cast<std::int16_t>(f.card), false);
     }
     const Flag before = KeepStackingDrag;
     KeepStackingDrag = kTrue;

@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 #include "services/LogMgmt.h"
 #include "state/CaptionMgmt.h"
+#include "state/CardTransitions.h"
 #include "state/DecksMgmt.h"
 #include "state/GameMgmt.h"
 #include "table/CardActions.h"
@@ -177,7 +178,7 @@ void ShowCardsForm::MarkMenu(int picture) {
     const CardActions* actions = Actions();
     const bool allowed = (actions && actions->TakeCard != kFalse) ||
                          (IsDeckSlot(deck_) && (Game.decks[deck_].chooseCardFromDiscardPile != kFalse ||
-                                               Game.decks[deck_].chooseCardFromDrawDeck != kFalse));
+                                                Game.decks[deck_].chooseCardFromDrawDeck != kFalse));
     if (!allowed) return;
     menuPosition_ = picture == 0 ? current_ : current_ - 1;
     if (menuPosition_ < 1 || menuPosition_ > Count()) return;
@@ -236,7 +237,7 @@ void ShowCardsForm::ConfirmGetCards_Click() {
         ++taken;
         if (Game.external_hand != kFalse) {
             MoveCardToHandWindow(card, -1);
-            Cards[card].pilePosition = kPileTaken;
+            MarkTakenFromPile(card);
             Outbox().SendCardToHand(card, -1, player);
         } else {
             const std::int16_t control = TakePileCardToTable(card, player, static_cast<std::int16_t>(taken));

@@ -10,6 +10,7 @@
 #include "services/LogMgmt.h"
 #include "state/CaptionMgmt.h"
 #include "state/CardMgmt.h"
+#include "state/CardTransitions.h"
 #include "state/DecksMgmt.h"
 #include "state/EffectMgmt.h"
 #include "state/GameMgmt.h"
@@ -442,8 +443,8 @@ std::int16_t CardZoom(const controls::TranspImg& image, float deckZoom) {
 void PlaceCardOnTable(std::int16_t control, std::int16_t card) {
     controls::TranspImg* image = Card(control);
     if (!image || !CardTable::Contains(card)) return;
-    CardRecord& c = Cards[card];
-    c.faceShown = kTrue;
+    ShowFace(card, true);
+    const CardRecord& c = Cards[card];
     if (IsDeckSlot(c.deck) && !Game.decks[c.deck].transparentColor.empty())
         image->MaskColor(AsColour(ParseColour(Game.decks[c.deck].transparentColor)));
     // The picture is loaded first and then turned, so that a turned card shows its own face.
@@ -467,8 +468,7 @@ void PlaceOnPlayCards() {
         controls::TranspImg* image = table.crd(index);
         if (!image) continue;
         image->reset();
-        Cards[card].controlIndex = index;
-        Cards[card].pilePosition = kPileInPlay;
+        PutOnTable(card, index);
         image->Surface().SetTag(std::to_string(card));
         PlaceCardOnTable(index, card);
         if (!ApplySetupPosition(card, index)) {
@@ -501,7 +501,7 @@ void RotateCard(std::int16_t control, std::int16_t angle) {
     const std::int16_t card = CardShownBy(image);
     if (card == 0) return;
     if (angle == -1) angle = NextRotationAngle(static_cast<std::int16_t>(card));
-    Cards[card].rotation = angle;
+    TurnCard(card, angle);
     LogCardRotated(static_cast<std::int16_t>(card));
     image->rotation(angle);
     image->Refresh();
@@ -512,14 +512,8 @@ std::int16_t TakeCardToPlayer(std::int16_t card, std::int16_t player, std::int16
     const std::int16_t index = NewCardControl();
     controls::TranspImg* image = Card(index);
     if (!image || !CardTable::Contains(card)) return index;
-    CardRecord& c = Cards[card];
-    c.owner = player;
-    c.controlIndex = index;
-    c.pilePosition = kPileInPlay;
-    c.inHand = kTrue;
-    c.eliminated = kFalse;
-    c.inDiscardPile = kFalse;
-    c.faceShown = ToFlag(player == Game.CurrentPlayer);
+    HoldOnTable(card, player, index);
+    const CardRecord& c = Cards[card];
     // The control shows a card again: markers may be dropped on it.
     CardControlFree[index] = kFalse;
     image->Surface().SetTag(std::to_string(card));

@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 #include "services/DiceRoller.h"
 #include "services/LogMgmt.h"
+#include "state/CardTransitions.h"
 #include "state/Helpers.h"
 #include "state/PlayerMgmt.h"
 #include "state/Sarnell.h"
@@ -240,15 +241,14 @@ void ShowTableToolBar(MainForm& table) {
 std::int16_t PlaceNewCard_body(MainForm& table, std::int16_t card) {
     const std::int16_t control = NewCardControl();
     controls::TranspImg* image = table.crd(control);
-    Cards[card].controlIndex = control;
-    Cards[card].pilePosition = kPileInPlay;
+    PutOnTable(card, control);
     if (image) {
         // The middle of the part of the table the window shows, wherever it is scrolled to.
         platform::ControlSurface& s = image->Surface();
         s.Move(table.Window().ScaleWidth() / 2 - table.BasePict.Left(),
                table.Window().ScaleHeight() / 2 - table.BasePict.Top());
         LoadCardPicture(control, card, false, false);
-        Cards[card].faceShown = kTrue;
+        ShowFace(card, true);
         s.SetTag(std::to_string(card));
         s.SetVisible(true);
         s.BringToFront();

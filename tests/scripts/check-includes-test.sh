@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The include-direction check on small trees: each case plants one include in one folder and
-# says whether the check must pass or fail.
+# The include-direction check on small trees: each case plants one include (or one write of a
+# card's record) in one folder and says whether the check must pass or fail.
 set -uo pipefail
 check="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-includes"
 tmp=$(mktemp -d)
@@ -47,6 +47,20 @@ cases=(
   'src/app/WizardMain.cpp|#include "editor/MainForm.h"|pass'
   'src/extra/Thing.cpp|#include "platform/Ini.h"|fail'
   'src/extra/Thing.cpp|#include <vector>|pass'
+  # Only the model writes a card's record; the other folders read it.
+  'src/table/CardBodies.cpp|    Cards[card].faceShown = kTrue;|fail'
+  'src/net/NetCardCommands.cpp|    Cards[card] = CardRecord{};|fail'
+  'src/table/DeckActions.cpp|    ++Cards[top].pilePosition;|fail'
+  'src/table/DeckActions.cpp|    Cards[top].pilePosition -= 1;|fail'
+  'src/table/HandCards.cpp|    CardRecord& c = Cards[card];|fail'
+  'src/table/HandCards.cpp|    CardRecord* c = &Cards[card];|fail'
+  'src/table/HandCards.cpp|    auto& c = Cards[card];|fail'
+  'src/table/HandCards.cpp|    const CardRecord& c = Cards[card];|pass'
+  'src/table/HandCards.cpp|    const auto& c = Cards[card];|pass'
+  'src/table/HandCards.cpp|    if (Cards[card].inHand == kTrue) return;|pass'
+  'src/table/SaveGameMgmt.cpp|    record.numMarkerCards[k] = 1;|pass'
+  'src/state/CardTransitions.cpp|    Cards[card].faceShown = kTrue;|pass'
+  'src/state/DecksMgmt.cpp|    CardRecord& c = Cards[card];|pass'
 )
 
 failures=0

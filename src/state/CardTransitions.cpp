@@ -1,0 +1,281 @@
+#include "state/CardTransitions.h"
+
+#include "common/Numbers.h"
+#include "state/DecksMgmt.h"
+#include "state/TableState.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The record of a card of the table; nullptr for a number that names none.
+CardRecord* Record(std::int16_t card) {
+    return CardTable::Contains(card) ? &Cards[card] : nullptr;
+}
+
+// The deck of a card, when it is one of the game's decks.
+bool InGameDeck(const CardRecord& c) {
+    return ValidDeck(c.deck);
+}
+
+// Where the hand window shows a card that enters it, twips from its top-left corner.
+constexpr std::int16_t kHandEntry = 250;
+
+} // namespace
+
+void LeaveTable(std::int16_t card) {
+    if (CardRecord* c = Record(card)) {
+        c->controlIndex = -1;
+        c->selectionMark = -1;
+    }
+}
+
+void PutOnTable(std::int16_t card, std::int16_t control) {
+    if (CardRecord* c = Record(card)) {
+        c->controlIndex = control;
+        c->pilePosition = kPileInPlay;
+        c->inDiscardPile = kFalse;
+    }
+}
+
+void PlayFromHand(std::int16_t card, std::int16_t control, std::int16_t owner, bool faceDown) {
+    CardRecord* c = Record(card);
+    if (!c) return;
+    c->owner = owner;
+    c->inHand = kFalse;
+    c->inDiscardPile = kFalse;
+    c->eliminated = kFalse;
+    c->controlIndex = control;
+    c->pilePosition = kPileInPlay;
+    c->faceShown = ToFlag(!faceDown);
+    c->keptFaceDown = ToFlag(faceDown);
+}
+
+void PlayFromDiscardPile(std::int16_t card, std::int16_t owner) {
+    CardRecord* c = Record(card);
+    if (!c || !InGameDeck(*c)) return;
+    c->inDiscardPile = kFalse;
+    c->inHand = kFalse;
+    c->pilePosition = kPileInPlay;
+    c->owner = owner;
+    Game.nextDiscardPositions[c->deck] = ClampToInt16(Game.nextDiscardPositions[c->deck] - 1);
+}
+
+void HoldOnTable(std::int16_t card, std::int16_t player, std::int16_t control) {
+    CardRecord* c = Record(card);
+    if (!c) return;
+    c->owner = player;
+    c->controlIndex = control;
+    c->pilePosition = kPileInPlay;
+    c->inHand = kTrue;
+    c->eliminated = kFalse;
+    c->inDiscardPile = kFalse;
+    c->faceShown = ToFlag(player == Game.CurrentPlayer);
+}
+
+void HoldInHand(std::int16_t card, bool held) {
+    if (CardRecord* c = Record(card)) c->inHand = ToFlag(held);
+}
+
+void TakeIntoHand(std::int16_t card, std::int16_t player, std::int16_t slot) {
+    CardRecord* c = Record(card);
+    if (!c) return;
+    // The card becomes the holder's, and nothing of its life on the table or in a pile stays.
+    c->owner = player;
+    c->controlIndex = slot;
+    c->pilePosition = kPileInPlay;
+    c->inHand = kTrue;
+    c->inDiscardPile = kFalse;
+    c->eliminated = kFalse;
+    c->rotation = 0;
+    c->selectionMark = -1;
+}
+
+void TakeIntoHand(std::int16_t card, std::int16_t player) {
+    if (const CardRecord* c = Record(card)) TakeIntoHand(card, player, c->controlIndex);
+}
+
+void DrawIntoHand(std::int16_t card, std::int16_t player, std::int16_t slot, bool seenHere) {
+    CardRecord* c = Record(card);
+    if (!c) return;
+    const bool faceDown = InGameDeck(*c) && Game.decks[c->deck].draw_facedown != kFalse;
+    c->owner = player;
+    c->controlIndex = slot;
+    c->pilePosition = kPileInPlay;
+    c->inHand = kTrue;
+    c->inDiscardPile = kFalse;
+    c->handLeft = kHandEntry;
+    c->handTop = kHandEntry;
+    if (faceDown) c->keptFaceDown = kTrue;
+    c->faceShown = ToFlag(seenHere || !faceDown);
+}
+
+void PlaceInHandWindow(std::int16_t card, std::int16_t element, int left, int top) {
+    CardRecord* c = Record(card);
+    if (!c) return;
+    c->controlIndex = element;
+    c->handLeft = ClampToInt16(left);
+    c->handTop = ClampToInt16(top);
+}
+
+void MoveInHandWindow(std::int16_t card, int left, int top) {
+    CardRecord* c = Record(card);
+    if (!c) return;
+    c->handLeft = ClampToInt16(left);
+    c->handTop = ClampToInt16(top);
+}
+
+void DiscardCard(std::int16_t card) {
+    CardRecord* c = Record(card);
+    if (!c || !InGameDeck(*c)) return;
+    const std::int16_t deck = c->deck;
+    c->controlIndex = -1;
+    c->selectionMark = -1;
+    c->inDiscardPile = kTrue;
+    // A card held on the table is held no more once discarded.
+    c->inHand = kFalse;
+    c->eliminated = kFalse;
+    c->faceShown = kFalse;
+    c->rotation = 0;
+    c->pilePosition = Game.nextDiscardPositions[deck];
+    Game.nextDiscardPositions[deck] = ClampToInt16(Game.nextDiscardPositions[deck] + 1);
+    Game.lastDiscarded[deck] = card;
+}
+
+void EliminateCard(std::int16_t card) {
+    CardRecord* c = Record(card);
+    if (!c) return;
+    c->controlIndex = -1;
+    c->pilePosition = kPileEliminated;
+    c->selectionMark = -1;
+    c->eliminated = kTrue;
+    c->inHand = kFalse;
+    c->inDiscardPile = kFalse;
+    c->faceShown = kFalse;
+}
+
+void PutUnderDrawPile(std::int16_t card) {
+    CardRecord* c = Record(card);
+    if (!c || !InGameDeck(*c)) return;
+    const std::int16_t deck = c->deck;
+    c->inHand = kFalse;
+    c->inDiscardPile = kFalse;
+    c->eliminated = kFalse;
+    c->faceShown = kFalse;
+    c->pilePosition = -99; // out of the pile listed below
+    const std::vector<std::int16_t> pile = DrawPileInOrder(deck);
+    const int size = Game.deckSizes[deck];
+    if (!pile.empty() && Cards[pile.back()].pilePosition < size) {
+        // Under the last card: the cards above keep their places.
+        c->pilePosition = ClampToInt16(Cards[pile.back()].pilePosition + 1);
+    } else {
+        // No room under the pile (or no pile): it closes up from 1, the card under it.
+        for (std::size_t k = 0; k < pile.size(); ++k)
+            Cards[pile[k]].pilePosition = ClampToInt16(static_cast<long long>(k) + 1);
+        c->pilePosition = ClampToInt16(static_cast<long long>(pile.size()) + 1);
+        Game.nextDrawPositions[deck] = 1;
+    }
+}
+
+void PutBackIntoDeck(std::int16_t card) {
+    CardRecord* c = Record(card);
+    if (!c) return;
+    c->pilePosition = 0;
+    c->faceShown = kFalse;
+    c->rotation = 0;
+    c->inHand = kFalse;
+    c->inDiscardPile = kFalse;
+    c->eliminated = kFalse;
+}
+
+void ReturnToDrawPile(std::int16_t card, std::int16_t position, std::int16_t rotation) {
+    CardRecord* c = Record(card);
+    if (!c) return;
+    c->inDiscardPile = kFalse;
+    c->controlIndex = -1;
+    c->selectionMark = -1;
+    // Back in the draw pile a card lies face down and in no hand: a card discarded from a hand on
+    // the table kept its in-hand flag.
+    c->inHand = kFalse;
+    c->faceShown = kFalse;
+    c->pilePosition = position;
+    c->rotation = rotation;
+}
+
+void MarkTakenFromPile(std::int16_t card) {
+    if (CardRecord* c = Record(card)) c->pilePosition = kPileTaken;
+}
+
+void SettlePileTakes(std::int16_t deck) {
+    for (int n = 1; n <= std::min<int>(Game.totalCards, kMaxCards); ++n)
+        if (Cards[n].deck == deck && Cards[n].pilePosition == kPileTaken) Cards[n].pilePosition = kPileInPlay;
+}
+
+void ShowFace(std::int16_t card, bool shown) {
+    if (CardRecord* c = Record(card)) c->faceShown = ToFlag(shown);
+}
+
+void KeepFaceDown(std::int16_t card, bool faceDown) {
+    if (CardRecord* c = Record(card)) c->keptFaceDown = ToFlag(faceDown);
+}
+
+bool TurnOver(std::int16_t card) {
+    CardRecord* c = Record(card);
+    if (!c) return false;
+    c->keptFaceDown = ToFlag(c->keptFaceDown == kFalse);
+    return c->keptFaceDown != kFalse;
+}
+
+void TurnCard(std::int16_t card, std::int16_t angle) {
+    if (CardRecord* c = Record(card)) c->rotation = angle;
+}
+
+void GiveCard(std::int16_t card, std::int16_t seat) {
+    if (CardRecord* c = Record(card)) c->owner = seat;
+}
+
+void MarkSelected(std::int16_t card, bool selected) {
+    if (CardRecord* c = Record(card)) c->selectionMark = selected ? std::int16_t{1} : std::int16_t{-1};
+}
+
+void PackDrawPile(std::int16_t deck) {
+    if (!ValidDeck(deck)) return;
+    const std::vector<std::int16_t> pile = DrawPileInOrder(deck);
+    const int size = std::max<int>(Game.deckSizes[deck], static_cast<int>(pile.size()));
+    int place = size - static_cast<int>(pile.size()) + 1;
+    Game.nextDrawPositions[deck] = ClampToInt16(place);
+    for (std::int16_t card : pile)
+        Cards[card].pilePosition = ClampToInt16(place++);
+}
+
+bool DiscardTopToBottom(std::int16_t deck) {
+    if (!ValidDeck(deck)) return false;
+    const std::vector<std::int16_t> pile = DiscardPileInOrder(deck);
+    if (pile.size() < 2) return false;
+    const std::int16_t top = pile.back();
+    for (std::size_t k = 0; k + 1 < pile.size(); ++k)
+        Cards[pile[k]].pilePosition = ClampToInt16(Cards[pile[k]].pilePosition + 1);
+    Cards[top].pilePosition = 1;
+    Game.lastDiscarded[deck] = pile[pile.size() - 2];
+    return true;
+}
+
+bool CloseDiscardPileGap(std::int16_t deck, std::int16_t position) {
+    if (!ValidDeck(deck)) return false;
+    const int last = Game.nextDiscardPositions[deck] - 1;
+    if (position < 1 || position > last || FindCard(deck, position, true) != -1) return false;
+    for (int p = position + 1; p <= last; ++p) {
+        const std::int16_t card = FindCard(deck, ClampToInt16(p), true);
+        if (card != -1) Cards[card].pilePosition = ClampToInt16(p - 1);
+    }
+    Game.nextDiscardPositions[deck] = ClampToInt16(last);
+    SettleDiscardPileTop(deck);
+    return true;
+}
+
+void SettleDiscardPileTop(std::int16_t deck) {
+    if (!ValidDeck(deck)) return;
+    const int last = Game.nextDiscardPositions[deck] - 1;
+    Game.lastDiscarded[deck] = last >= 1 ? FindCard(deck, ClampToInt16(last), true) : std::int16_t{-1};
+}

@@ -1,0 +1,90 @@
+// The ways a card goes from one place to another, and turns, flips and changes hands: the only
+// writers of the fields that say where a card is and how it shows (its pile position, control,
+// owner, face shown, kept face down, in discard pile, eliminated, in hand, rotation and place in
+// the hand window). The table's actions call these and then redraw; both sides of direct play
+// run the same actions, so each transition is the one road by which a card's record changes.
+// A card or deck number outside the tables names nothing: nothing changes.
+#pragma once
+
+#include <cstdint>
+
+// The pile position of a card a pile viewer took out of a draw pile, until the pile closes up.
+constexpr std::int16_t kPileTaken = -30;
+
+// -- On the table ----------------------------------------------------------------------------
+
+// The card leaves the control that showed it and any selection.
+void LeaveTable(std::int16_t card);
+// The card lies on the table in the control: in play, out of its discard pile.
+void PutOnTable(std::int16_t card, std::int16_t control);
+// A held card laid out of its hand into the control, face up or face down, as the owner's.
+void PlayFromHand(std::int16_t card, std::int16_t control, std::int16_t owner, bool faceDown);
+// The top card of its discard pile is played back as the owner's: in play, in no hand, and the
+// pile's next place is the card's own.
+void PlayFromDiscardPile(std::int16_t card, std::int16_t owner);
+// The card lies in the control in front of the player, held: its face shows only to its owner.
+void HoldOnTable(std::int16_t card, std::int16_t player, std::int16_t control);
+// A card on the table crosses the edge of its owner's area: held inside it, played outside.
+void HoldInHand(std::int16_t card, bool held);
+
+// -- Into a hand -----------------------------------------------------------------------------
+
+// The card goes into the player's hand as its slot-th card: in play, held, out of every pile,
+// upright and unselected.
+void TakeIntoHand(std::int16_t card, std::int16_t player, std::int16_t slot);
+// The same for a card that keeps the control number it has (the hand window gives it one).
+void TakeIntoHand(std::int16_t card, std::int16_t player);
+// The top card of its draw pile is drawn into the player's hand as its slot-th card, at the hand
+// window's entry place. A deck that draws face down keeps it face down; its face shows here when
+// seenHere (the local player's own hand window) or when the deck draws face up.
+void DrawIntoHand(std::int16_t card, std::int16_t player, std::int16_t slot, bool seenHere);
+// The card shows in the local player's hand window on the element, at (left, top) twips.
+void PlaceInHandWindow(std::int16_t card, std::int16_t element, int left, int top);
+// The card was moved within the hand window to (left, top) twips.
+void MoveInHandWindow(std::int16_t card, int left, int top);
+
+// -- Into a pile or out of the game ----------------------------------------------------------
+
+// The card goes on top of its deck's discard pile, face down, upright, in no hand and no control.
+void DiscardCard(std::int16_t card);
+// The card leaves the game: out of every pile, hand and control.
+void EliminateCard(std::int16_t card);
+// The card goes under its deck's draw pile, face down and in no hand; where the pile has no room
+// below its last card, the pile closes up from 1 and the card lies under it.
+void PutUnderDrawPile(std::int16_t card);
+// The card goes back into its deck, face down and upright, to be shuffled in (position 0).
+void PutBackIntoDeck(std::int16_t card);
+// A shuffle lays the card at the position of its deck's draw pile, turned by rotation degrees.
+void ReturnToDrawPile(std::int16_t card, std::int16_t position, std::int16_t rotation);
+// A pile viewer took the card out of its draw pile; SettlePileTakes puts it in play.
+void MarkTakenFromPile(std::int16_t card);
+void SettlePileTakes(std::int16_t deck);
+
+// -- Faces, turns and owners -----------------------------------------------------------------
+
+// Whether the card's face shows on this table.
+void ShowFace(std::int16_t card, bool shown);
+// Whether the card is kept face down, which both sides of direct play hold alike.
+void KeepFaceDown(std::int16_t card, bool faceDown);
+// A flip: the card kept face down is kept face up and the other way round; returns whether it is
+// kept face down now.
+bool TurnOver(std::int16_t card);
+// The card's rotation in degrees.
+void TurnCard(std::int16_t card, std::int16_t angle);
+// The card becomes the seat's.
+void GiveCard(std::int16_t card, std::int16_t seat);
+// The card is selected on this table, or not.
+void MarkSelected(std::int16_t card, bool selected);
+
+// -- The piles of a deck ---------------------------------------------------------------------
+
+// The draw pile lies against its bottom in its order, the next draw at its top card.
+void PackDrawPile(std::int16_t deck);
+// The discard pile's top card goes under the others, which each move up by one; false (nothing
+// changes) for a pile of fewer than two cards.
+bool DiscardTopToBottom(std::int16_t deck);
+// A card left the discard pile at position: the cards above it close up, and the pile's top is
+// its last card. Nothing changes (false) when a card still lies there or none ever did.
+bool CloseDiscardPileGap(std::int16_t deck, std::int16_t position);
+// The pile's top is the card at its last place, none when it is empty.
+void SettleDiscardPileTop(std::int16_t deck);
