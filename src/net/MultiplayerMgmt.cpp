@@ -5,7 +5,7 @@
 #include "net/WireWords.h"
 #include "platform/Twips.h"
 #include "services/DebugMgmt.h"
-#include "state/SaveRecord.h"
+#include "state/CardTransitions.h"
 #include "state/TableState.h"
 
 #include <algorithm>
@@ -47,19 +47,10 @@ std::string Bool(bool value) {
     return value ? "TRUE" : "FALSE";
 }
 
-// The card a table control shows, as the tables hold it; 0 when it shows none.
-std::int16_t CardOnControl(std::int16_t control) {
-    const int last = std::min<int>(Game.totalCards, kMaxCards);
-    for (int card = 1; card <= last; ++card)
-        if (Cards[card].controlIndex == control && IsTableCard(Cards[card], Game))
-            return static_cast<std::int16_t>(card);
-    return 0;
-}
-
 // A command that names a card by the sender's control also names the card, so that the other side
 // acts on its own control of that card whatever it numbered it; without a card it is left out.
 void WithCard(Fields& fields, std::int16_t control) {
-    if (const std::int16_t card = CardOnControl(control)) fields.push_back(Num(card));
+    if (const std::int16_t card = CardOnTableControl(control)) fields.push_back(Num(card));
 }
 
 void Send(const std::string& command, Fields fields) {

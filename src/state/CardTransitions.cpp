@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "state/DecksMgmt.h"
+#include "state/SaveRecord.h"
 #include "state/TableState.h"
 
 #include <algorithm>
@@ -23,6 +24,15 @@ bool InGameDeck(const CardRecord& c) {
 constexpr std::int16_t kHandEntry = 250;
 
 } // namespace
+
+std::int16_t CardOnTableControl(std::int16_t control) {
+    if (control < 0) return 0;
+    const int last = std::clamp<int>(Game.totalCards, 0, kMaxCards);
+    for (int card = 1; card <= last; ++card)
+        if (Cards[card].controlIndex == control && IsTableCard(Cards[card], Game))
+            return static_cast<std::int16_t>(card);
+    return 0;
+}
 
 void LeaveTable(std::int16_t card) {
     if (CardRecord* c = Record(card)) {

@@ -11,6 +11,13 @@
 // The pile position of a card a pile viewer took out of a draw pile, until the pile closes up.
 constexpr std::int16_t kPileTaken = -30;
 
+// -- Which card a table control shows --------------------------------------------------------
+
+// The card that lies on the table in the control, as the cards record it (the control index of a
+// card on the table); 0 when none does. This is the one answer for the table, its markers, the
+// saves and direct play: a card's control index is the other direction.
+std::int16_t CardOnTableControl(std::int16_t control);
+
 // -- On the table ----------------------------------------------------------------------------
 
 // The card leaves the control that showed it and any selection.

@@ -2,7 +2,7 @@
 // discard piles wired to the mouse handlers, and the card an element shows (the other rooms of the
 // card actions are listed in CardActions.h).
 #include "table/CardActions.h"
-#include "table/CardTags.h"
+#include "state/CardTransitions.h"
 
 #include "table/DiscardPileForm.h"
 #include "table/HandCards.h"
@@ -140,5 +140,5 @@ void CardActions::WireDeck(int deck) {
 }
 
 std::int16_t CardActions::CardOfElement(std::int16_t element) const {
-    return CardShownBy(table_.crd(element));
+    return table_.crd(element) ? CardOnTableControl(element) : std::int16_t{0};
 }

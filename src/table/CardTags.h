@@ -1,6 +1,8 @@
-// Which card a control shows is written on the control itself: its tag holds the card's number,
-// as the card records the control that shows it (`controlIndex`). These are the one reading of
-// that tag, for the table's controls and the hand window's alike.
+// Which card a hand window element shows is written on the element itself: its tag holds the
+// card's number. The window numbers its elements on its own, and a held card's control index is a
+// slot in its hand until the window shows it, so the element's own tag is the answer there. Which
+// card a table control shows is the model's answer (CardOnTableControl), never a tag. These are
+// the one reading of such a tag, and of a card number kept as text.
 #pragma once
 
 #include <cstdint>

@@ -2,11 +2,11 @@
 
 #include "common/Helpers.h"
 #include "common/Numbers.h"
+#include "state/CardTransitions.h"
 #include "state/HandMgmt.h"
 #include "state/MarkersMgmt.h"
 #include "state/TableState.h"
 #include "state/ZOrder.h"
-#include "table/CardTags.h"
 #include "table/MainForm.h"
 #include "table/TableGraphics.h"
 #include "table/TableMarkers.h"
@@ -33,15 +33,10 @@ Box BoxOf(const platform::ControlSurface& s) {
     return Box{s.Left(), s.Top(), s.Width(), s.Height()};
 }
 
-// The card shown by a card control (its Tag), 0 when it shows none.
-int CardOnControl(const controls::TranspImg& control) {
-    return CardShownBy(&control);
-}
-
-// The card's rotation as a quarter turn 0, 90, 180 or 270; -1 for any other angle. A card turned
-// to -90 lies as one turned to 270.
-int QuarterTurn(const controls::TranspImg& control) {
-    const int card = CardOnControl(control);
+// The rotation of the card on a card control as a quarter turn 0, 90, 180 or 270; -1 for any other
+// angle. A card turned to -90 lies as one turned to 270.
+int QuarterTurn(int control) {
+    const int card = CardOnTableControl(static_cast<std::int16_t>(control));
     const int angle = card ? ((Cards[card].rotation % 360) + 360) % 360 : 0;
     return angle % 90 == 0 ? angle : -1;
 }
@@ -120,9 +115,11 @@ void PlaceOnTurnedCard(platform::ControlSurface& marker, const MarkerOffset& off
     marker.Move(left, top);
 }
 
-// One marker lying on the card: the mode's steps in their order.
+// One marker lying on the card, shown by the card control numbered control: the mode's steps in
+// their order.
 void CarryMarker(platform::ControlSurface& marker, std::int16_t kind, std::int16_t number,
-                 const MarkerOffset& offset, const controls::TranspImg* card, int dx, int dy, int mode) {
+                 const MarkerOffset& offset, const controls::TranspImg* card, int control, int dx, int dy,
+                 int mode) {
     if (mode == kMarkersMove) marker.Move(marker.Left() + dx, marker.Top() + dy);
     // A drag with Alt alone keeps the numerical markers where they stand among the others; image
     // markers rise with their card all the same.
@@ -146,7 +143,7 @@ void CarryMarker(platform::ControlSurface& marker, std::int16_t kind, std::int16
         return;
     }
     if (mode == kMarkersTurn && card)
-        PlaceOnTurnedCard(marker, offset, BoxOf(card->Surface()), QuarterTurn(*card));
+        PlaceOnTurnedCard(marker, offset, BoxOf(card->Surface()), QuarterTurn(control));
 }
 
 // A marker in use whose Tag names something, with the card control it names: a numerical
@@ -202,11 +199,11 @@ void AttachNumericalMarker(std::int16_t m) {
     s.SetTag(std::to_string(chosen));
     s.SetVisible(true);
     const controls::TranspImg& card = *table->crd(chosen);
-    const int number = CardOnControl(card);
+    const int number = CardOnTableControl(static_cast<std::int16_t>(chosen));
     if (number && IsCardInHand(static_cast<std::int16_t>(chosen), static_cast<std::int16_t>(number)) &&
         Cards[number].owner != Game.CurrentPlayer)
         s.SetVisible(false);
-    StoreOffset(NumMarkerOffsets[m + 1], BoxOf(card.Surface()), marker, QuarterTurn(card));
+    StoreOffset(NumMarkerOffsets[m + 1], BoxOf(card.Surface()), marker, QuarterTurn(chosen));
 }
 
 void AttachImageMarker(std::int16_t n) {
@@ -231,7 +228,7 @@ void AttachImageMarker(std::int16_t n) {
     }
     s.SetTag(std::to_string(chosen));
     const controls::TranspImg& card = *table->crd(chosen);
-    StoreOffset(GraphMarkerOffsets[n], BoxOf(card.Surface()), marker, QuarterTurn(card));
+    StoreOffset(GraphMarkerOffsets[n], BoxOf(card.Surface()), marker, QuarterTurn(chosen));
 }
 
 void MoveAttachedMarkers(std::int16_t c, std::int16_t dx, std::int16_t dy, std::int16_t mode) {
@@ -242,7 +239,7 @@ void MoveAttachedMarkers(std::int16_t c, std::int16_t dx, std::int16_t dy, std::
     const controls::TranspImg* card = table->crd(c);
     ForEachTaggedMarker(*table, [&](const TaggedMarker& marker) {
         if (marker.on == c)
-            CarryMarker(*marker.surface, marker.kind, marker.number, *marker.offset, card, dx, dy, mode);
+            CarryMarker(*marker.surface, marker.kind, marker.number, *marker.offset, card, c, dx, dy, mode);
     });
 }
 
@@ -266,6 +263,7 @@ void MoveMarkersOfCards(const std::vector<std::int16_t>& controls, std::int16_t 
         auto it = std::lower_bound(onCards.begin(), onCards.end(), control,
                                    [](const TaggedMarker& marker, double on) { return marker.on < on; });
         for (; it != onCards.end() && it->on == control; ++it)
-            CarryMarker(*it->surface, it->kind, it->number, *it->offset, nullptr, dx, dy, kMarkersMove);
+            CarryMarker(*it->surface, it->kind, it->number, *it->offset, nullptr, control, dx, dy,
+                        kMarkersMove);
     }
 }

@@ -3,6 +3,7 @@
 #include "common/Helpers.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
+#include "state/CardTransitions.h"
 #include "state/MarkersMgmt.h"
 #include "state/PlayerMgmt.h"
 #include "state/TableView.h"
@@ -144,7 +145,9 @@ TableLayout TableLayoutOf(MainForm& table) {
     }
     for (int i : table.crd.Indexes()) {
         const platform::ControlSurface& s = table.crd(i)->Surface();
-        layout.cards.push_back({i, s.Tag(), static_cast<double>(s.Top()), static_cast<double>(s.Left())});
+        const std::int16_t card = CardOnTableControl(static_cast<std::int16_t>(i));
+        layout.cards.push_back({i, card == 0 ? std::string() : std::to_string(card),
+                                static_cast<double>(s.Top()), static_cast<double>(s.Left())});
     }
     return layout;
 }

@@ -10,6 +10,7 @@
 #include "services/DiceRoller.h"
 #include "services/LogMgmt.h"
 #include "state/CaptionMgmt.h"
+#include "state/CardTransitions.h"
 #include "state/MarkersMgmt.h"
 #include "state/PlayerMgmt.h"
 #include "state/TableState.h"
@@ -379,10 +380,10 @@ void MainForm::QuickMsg_MouseUp(int button) {
 
 void MainForm::WireCard(int index, controls::TranspImg& card) {
     card.MouseMove = [this, index](std::int16_t, std::int16_t, platform::PixelPoint at) {
-        const controls::TranspImg* c = crd(index);
-        if (!c) return;
-        HoveredCard = c->Surface().Tag();
-        ShowCardInfo(CardOfTag(HoveredCard));
+        if (!crd(index)) return;
+        const std::int16_t card = CardOnTableControl(static_cast<std::int16_t>(index));
+        HoveredCard = card == 0 ? std::string() : std::to_string(card);
+        ShowCardInfo(card);
         // In debug mode the quick-result label tells which card the mouse is over.
         CardDebugText(QuickMsg, index, HoveredCard, static_cast<int>(at.x), static_cast<int>(at.y));
     };

@@ -8,6 +8,7 @@
 #include "platform/Picture.h"
 #include "services/DiceRoller.h"
 #include "state/CaptionMgmt.h"
+#include "state/CardTransitions.h"
 #include "state/EffectMgmt.h"
 #include "state/GameMgmt.h"
 #include "state/Helpers.h"
@@ -21,7 +22,6 @@
 #include "state/TableState.h"
 #include "state/ZOrder.h"
 #include "table/CardActions.h"
-#include "table/CardTags.h"
 #include "table/CarriedMarkers.h"
 #include "table/HandCards.h"
 #include "table/MainForm.h"
@@ -126,9 +126,9 @@ std::int16_t CardOnControl(const std::string& tag) {
     const std::string field = GetField(tag, 1, ",");
     if (field.empty() || field == "-1") return 0;
     MainForm* table = TableWindow();
-    if (!table) return 0;
-    const std::int16_t card = CardShownBy(table->crd(LeadingInt16(field)));
-    return card >= 1 && card <= Game.totalCards ? card : std::int16_t{0};
+    const std::int16_t control = LeadingInt16(field);
+    if (!table || !table->crd(control)) return 0;
+    return CardOnTableControl(control);
 }
 
 void FillCards(SaveRecord& record, MainForm* table) {

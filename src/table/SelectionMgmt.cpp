@@ -4,9 +4,9 @@
 #include "common/Placement.h"
 #include "state/CardTransitions.h"
 #include "state/HandMgmt.h"
+#include "state/SaveRecord.h"
 #include "state/TableState.h"
 #include "table/CardActions.h"
-#include "table/CardTags.h"
 #include "table/CarriedMarkers.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
@@ -28,9 +28,8 @@ controls::TranspImg* LiveControl(int card) {
     MainForm* table = TableWindow();
     const std::int16_t control = Cards[card].controlIndex;
     if (!table || control < 0) return nullptr;
-    controls::TranspImg* image = table->crd(control);
-    if (!image || image->Surface().Tag() != std::to_string(card)) return nullptr;
-    return image;
+    if (!IsTableCard(Cards[card], Game)) return nullptr;
+    return table->crd(control);
 }
 
 // Cards that a rectangle or select all may take: on the table, in no pile and no hand.
@@ -120,7 +119,7 @@ void ToggleCardSelection(std::int16_t element) {
     MainForm* table = TableWindow();
     controls::TranspImg* image = table ? table->crd(element) : nullptr;
     if (!image) return;
-    const std::int16_t card = CardShownBy(image);
+    const std::int16_t card = CardOnTableControl(element);
     if (card == 0) return;
     const bool on = !image->selected();
     image->selected(on);

@@ -20,10 +20,10 @@
 #include "state/OptionMgmt.h"
 #include "state/PlayerMgmt.h"
 #include "state/PropertyMgmt.h"
+#include "state/SaveRecord.h"
 #include "state/TableState.h"
 #include "state/ZOrder.h"
 #include "table/CardActions.h"
-#include "table/CardTags.h"
 #include "table/CarriedMarkers.h"
 #include "table/DiscardPileForm.h"
 #include "table/HandForm.h"
@@ -404,10 +404,12 @@ std::int16_t NewCardControl() {
     }
     // Every index was handed out (a long game, or a saved game that used the last one): the lowest
     // control that shows no card serves again. Both sides of a connection look alike and agree.
-    MainForm& table = Table();
+    std::vector<bool> showing(static_cast<std::size_t>(ControlFlags::kLast) + 1, false);
+    for (int card = 1; card <= std::clamp<int>(Game.totalCards, 0, kMaxCards); ++card)
+        if (IsTableCard(Cards[card], Game) && ControlFlags::Contains(Cards[card].controlIndex))
+            showing[static_cast<std::size_t>(Cards[card].controlIndex)] = true;
     for (int index = 0; index <= ControlFlags::kLast; ++index) {
-        const controls::TranspImg* image = table.crd(index);
-        if (image && !image->Surface().Tag().empty()) continue;
+        if (showing[static_cast<std::size_t>(index)]) continue;
         PrepareCardControl(index);
         return static_cast<std::int16_t>(index);
     }
@@ -498,7 +500,7 @@ bool ApplySetupPosition(std::int16_t card, std::int16_t control) {
 void RotateCard(std::int16_t control, std::int16_t angle) {
     controls::TranspImg* image = Card(control);
     if (!image) return;
-    const std::int16_t card = CardShownBy(image);
+    const std::int16_t card = CardOnTableControl(control);
     if (card == 0) return;
     if (angle == -1) angle = NextRotationAngle(static_cast<std::int16_t>(card));
     TurnCard(card, angle);
