@@ -526,6 +526,56 @@ TEST(DirectPlaySplit, ADeckSplitAmongSeatsWithoutDecksOpensEqualOnBothTables) {
     g.Finish();
 }
 
+namespace {
+
+// The chat window of the side opened from its table (F4), and a line typed into it and sent.
+void SendChatLine(Session& s, const std::string& line) {
+    FocusTable(s);
+    s.Input().Key("F4");
+    const Scene scene = s.UntilWindow("Chat");
+    const WindowInfo* chat = scene.Window("Chat");
+    const std::vector<const WidgetInfo*> boxes = scene.In(chat->id, "QLineEdit");
+    if (boxes.empty()) throw Failure("the chat window has no box to type into");
+    s.ClickInto(*boxes.front());
+    s.Input().Type(line);
+    s.ClickText("Chat", "Send");
+}
+
+bool ChatShows(const Scene& scene, const std::string& line) {
+    const WindowInfo* chat = scene.Window("Chat");
+    if (!chat) return false;
+    for (const WidgetInfo* w : scene.In(chat->id))
+        if (w->text.find(line) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
+// A chat line that arrives while a message waits for the player opens the chat window below the
+// message, whose button stays where the player can press it.
+TEST(DirectPlayChat, AChatLineArrivingDuringAMessageLeavesTheMessageOnTop) {
+    DirectGame g("direct-chat-message", "Parlour Cards.game");
+    Session& client = g.Client();
+    // The game has no dice: the tool bar's Dice button says so, and the message waits for the
+    // player while the client's chat window is still closed.
+    FocusTable(client);
+    client.ClickText("Tools", "Dice");
+    client.Until([](const Scene& now) { return now.Dialog() != nullptr; }, "the message");
+    SendChatLine(g.Server(), "hello from the server");
+    const Scene scene =
+        client.Until([](const Scene& now) { return ChatShows(now, "hello from the server"); }, "the chat line");
+    client.Step("line-arrived");
+    const WindowInfo* message = scene.Dialog();
+    ASSERT_NE(message, nullptr) << scene.Summary();
+    const WidgetInfo* ok = scene.WithText(message->id, "OK", "QPushButton");
+    ASSERT_NE(ok, nullptr) << scene.Summary();
+    const std::string top =
+        client.Input().TopAt(Point{ok->rect.x + ok->rect.w / 2, ok->rect.y + ok->rect.h / 2});
+    EXPECT_EQ(top, message->title) << "the message's button is under " << top;
+    EXPECT_EQ(client.AnswerDialogs(300).size(), 1u);
+    g.Finish();
+}
+
 // When one player closes the table, the other is told and keeps the table it shows, to save it or
 // close it: the client leaving, and the server leaving.
 TEST(DirectPlayEnd, TheSideThatStaysKeepsItsTable) {
