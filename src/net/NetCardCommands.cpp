@@ -108,36 +108,7 @@ void RecvDrawCard(const NetCommand& c) {
 }
 
 void RecvCardMove(const NetCommand& c) {
-    const std::int16_t element = Whole(c.fields[0]);
-    const std::int16_t card = Actions()->CardOfElement(element);
-    controls::TranspImg* image = TableWindow()->crd(element);
-    platform::ControlSurface& s = image->Surface();
-    const int x = Twips(c.fields[1]);
-    const int y = Twips(c.fields[2]);
-    const bool wasInHand = IsCardInHand(element, card);
-    const int dx = x - s.Left();
-    const int dy = y - s.Top();
-    s.Move(x, y);
-    s.BringToFront();
-    BringToFrontZOrder(kZCard, card, 0);
-    MoveAttachedMarkers(element, ClampToInt16(dx), ClampToInt16(dy), kMarkersMove);
-    const CardRecord& rec = Cards[card];
-    const bool wasShown = rec.faceShown != kFalse;
-    const bool inHand = IsCardInHand(element, card);
-    if (rec.keptFaceDown != kFalse) {
-        ShowFace(card, false);
-        LoadCardPicture(element, card, true, true);
-    } else if (!inHand && rec.faceShown == kFalse) {
-        ShowFace(card, true);
-        LoadCardPicture(element, card, false, true);
-    } else if (inHand && rec.owner != Game.CurrentPlayer && rec.faceShown != kFalse) {
-        ShowFace(card, false);
-        LoadCardPicture(element, card, true, true);
-    }
-    const bool shown = rec.faceShown != kFalse;
-    if (shown && !wasShown) MoveAttachedMarkers(element, 0, 0, kMarkersShow);
-    if (!shown && wasShown) MoveAttachedMarkers(element, 0, 0, kMarkersHide);
-    SettleHandCrossing(card, wasInHand, inHand);
+    Actions()->MoveCard_body(Whole(c.fields[0]), Twips(c.fields[1]), Twips(c.fields[2]));
 }
 
 void RecvDiscardToPlay(const NetCommand& c) {

@@ -135,6 +135,9 @@ class CardActions {
     void PutBack_body(std::int16_t element);
     void InvertCard_body(std::int16_t element);
     void GiveCard_body(std::int16_t element, std::int16_t card, std::int16_t seat);
+    // The card on the element lies at (x, y) twips on top of the others, its markers with it, and
+    // shows its face as that place says: what a drag of it left on the side that dragged it.
+    void MoveCard_body(std::int16_t element, int x, int y);
     void EndGame_body();
     // A card found at the deck's next draw position, already given to its drawer, goes to the
     // table on `control` (or into the hand window). `mirrored`: the other side's draw repeated here.

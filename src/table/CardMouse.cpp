@@ -124,6 +124,37 @@ void CardActions::crd_MouseUp(int index, int, int, platform::PixelPoint) {
     dragRefused_ = false;
 }
 
+void CardActions::MoveCard_body(std::int16_t element, int x, int y) {
+    const std::int16_t card = CardOfElement(element);
+    controls::TranspImg* image = table_.crd(element);
+    if (card == 0 || !image) return;
+    platform::ControlSurface& s = image->Surface();
+    const bool wasInHand = IsCardInHand(element, card);
+    const int dx = x - s.Left();
+    const int dy = y - s.Top();
+    s.Move(x, y);
+    s.BringToFront();
+    BringToFrontZOrder(kZCard, card, 0);
+    MoveAttachedMarkers(element, ClampToInt16(dx), ClampToInt16(dy), kMarkersMove);
+    const CardRecord& rec = Cards[card];
+    const bool wasShown = rec.faceShown != kFalse;
+    const bool inHand = IsCardInHand(element, card);
+    if (rec.keptFaceDown != kFalse) {
+        ShowFace(card, false);
+        LoadCardPicture(element, card, true, true);
+    } else if (!inHand && rec.faceShown == kFalse) {
+        ShowFace(card, true);
+        LoadCardPicture(element, card, false, true);
+    } else if (inHand && rec.owner != Game.CurrentPlayer && rec.faceShown != kFalse) {
+        ShowFace(card, false);
+        LoadCardPicture(element, card, true, true);
+    }
+    const bool shown = rec.faceShown != kFalse;
+    if (shown && !wasShown) MoveAttachedMarkers(element, 0, 0, kMarkersShow);
+    if (!shown && wasShown) MoveAttachedMarkers(element, 0, 0, kMarkersHide);
+    SettleHandCrossing(card, wasInHand, inHand);
+}
+
 void SettleHandCrossing(std::int16_t card, bool wasInHand, bool inHand) {
     if (wasInHand && !inHand) {
         LogCardPlayed(card);
