@@ -86,6 +86,25 @@ void RaiseWithOwned(QWidget* window) {
         if (auto* owned = dynamic_cast<FormWidget*>(child); owned && owned->isVisible()) Raise(owned);
 }
 
+// A message or dialog that waits for the player stays above every window and keeps the keys: a
+// window that comes up meanwhile (the chat, when a line arrives) must not bury the one button the
+// program waits on. False when nothing waits but the window itself or one of its own.
+bool KeepWaitingDialogOnTop(QWidget* window) {
+    QWidget* waiting = QApplication::activeModalWidget();
+    if (!waiting || waiting == window || window->isAncestorOf(waiting) || !waiting->isVisible()) return false;
+    Raise(waiting);
+    waiting->activateWindow();
+    return true;
+}
+
+// The window on top, with the keys, unless a dialog waits for the player.
+void RaiseAndActivate(QWidget* window) {
+    RaiseWithOwned(window);
+    if (KeepWaitingDialogOnTop(window)) return;
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+}
+
 } // namespace
 
 struct Form::Impl {
@@ -425,7 +444,7 @@ void Form::Show() {
     if (!impl_->window->isVisible()) impl_->PlaceOnScreen();
     impl_->window->show();
     RaiseWithOwned(impl_->window);
-    impl_->window->activateWindow();
+    if (!KeepWaitingDialogOnTop(impl_->window)) impl_->window->activateWindow();
 }
 void Form::ShowInactive() {
     Load();
@@ -527,9 +546,7 @@ void Form::SetEnabled(bool enabled) {
 }
 
 void Form::Activate() {
-    RaiseWithOwned(impl_->window);
-    impl_->window->activateWindow();
-    QApplication::setActiveWindow(impl_->window);
+    RaiseAndActivate(impl_->window);
 }
 bool Form::IsActive() const {
     return impl_->window->isActiveWindow();
