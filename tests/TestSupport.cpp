@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 
-#include "common/FaultMessages.h"
 #include "platform/Files.h"
 #include "platform/Ini.h"
 #include "platform/Seams.h"
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -28,9 +28,22 @@ void InstallQuietSeams() {
     platform::SetDocumentHandler([](const std::string&) { return false; });
 }
 
+namespace {
+
+// A static of its own function: a program's hook is set while its statics are built.
+std::function<void()>& RecordingHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void OnEachRecording(std::function<void()> hook) {
+    RecordingHook() = std::move(hook);
+}
+
 MessageRecorder::MessageRecorder() {
-    // Each recording starts as a new game does: every fault may show its message again.
-    ForgetShownFaults();
+    if (RecordingHook()) RecordingHook()();
     platform::SetMessageHandler([this](const std::string& text) { messages_.push_back(text); });
 }
 

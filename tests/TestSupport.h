@@ -4,6 +4,7 @@
 
 #include "platform/Twips.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ struct ProgramEnded {
 // Default seams for tests: messages go to stderr-free storage, questions answer no, the
 // program's end throws ProgramEnded, and modal forms, pop-up menus and choosers never wait.
 void InstallQuietSeams();
+
+// Runs as each MessageRecorder starts. The programs above the platform make it forget the faults
+// already shown (CommonTestSupport.cpp), so that each recording starts as a new game does; the
+// platform's own tests have no such faults and link nothing of the shared helpers.
+void OnEachRecording(std::function<void()> hook);
 
 // Records every message shown while it lives.
 class MessageRecorder {

@@ -10,7 +10,6 @@
 #include "platform/Files.h"
 #include "platform/TestDriver.h"
 #include "platform/Timer.h"
-#include "start/SavedGamesForm.h"
 #include "state/Model.h"
 #include "state/OptionMgmt.h"
 #include "state/SaveRecord.h"
@@ -534,29 +533,6 @@ TEST_F(ConnectionTest, ASavedGameOfAnotherGameIsRefusedAtTheServerButton) {
     dialog_->ServerCMD_Click();
     EXPECT_THAT(messages_.Messages(), ElementsAre("The saved game cont is not a game of other.game"));
     EXPECT_EQ(NetSocketState(), platform::Socket::kClosed);
-}
-
-TEST_F(ConnectionTest, TheSavedGamePickerChoosesTheSaveAndItsGame) {
-    folder_.WriteGame("b.game", directplay::kGame);
-    {
-        MainForm table;
-        Game.CurrentPlayer = 1;
-        ASSERT_TRUE(SetUpNewGame(table, folder_.Files().Path() + "\\test.game"));
-        ASSERT_TRUE(SaveGame("cont.save"));
-    }
-    Model().Reset();
-    OpenDialog();
-    ASSERT_EQ(dialog_->GameName.Text(), "b.game");
-    dialog_->ChooseSavedGame = PickSavedGame;
-    platform::testdriver::DialogScript script;
-    // The only save is the list's first line.
-    script.AnswerModal([](platform::Form& picker) { platform::testdriver::DoubleClick(picker, 600, 200); });
-    dialog_->Command4_Click();
-    EXPECT_THAT(script.Problems(), IsEmpty());
-    EXPECT_EQ(dialog_->SavedName.Text(), "cont");
-    EXPECT_EQ(dialog_->GameName.Text(), "test.game");
-    EXPECT_EQ(dialog_->GameName.Tag(), folder_.Files().Path() + "\\test.game");
-    EXPECT_EQ(dialog_->PlayerID.ListCount(), 2);
 }
 
 TEST_F(ConnectionTest, TheTableAnnouncesItsActionsToTheOtherSideOnlyWhileTheDialogIsLoaded) {

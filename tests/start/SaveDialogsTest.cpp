@@ -1,6 +1,6 @@
 // The save dialog and the saved-game picker: the name offered, names refused, the overwrite
 // question, and the description of the game a save was made from.
-#include "TableTestSupport.h"
+#include "table/TableTestSupport.h"
 
 #include "platform/TestDriver.h"
 #include "start/SaveForm.h"

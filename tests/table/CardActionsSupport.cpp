@@ -1,6 +1,5 @@
 #include "CardActionsSupport.h"
 
-#include "net/NetCommands.h"
 #include "state/DecksMgmt.h"
 #include "state/GameMgmt.h"
 #include "state/HandMgmt.h"
@@ -13,23 +12,6 @@
 #include <utility>
 
 namespace cardtest {
-
-SendRecorder::SendRecorder()
-    : previous_(SetNetSendHook([this](const std::string& command, const std::vector<std::string>& fields) {
-          sent.push_back({command, fields});
-          if (onSend) onSend(command);
-      })) {}
-
-SendRecorder::~SendRecorder() {
-    SetNetSendHook(previous_);
-}
-
-std::vector<std::string> SendRecorder::Commands() const {
-    std::vector<std::string> commands;
-    for (const Sent& s : sent)
-        commands.push_back(s.command);
-    return commands;
-}
 
 std::string TwoSeatGame(const std::string& deckExtra, const std::string& gameExtra, const std::string& tail,
                         int deal) {
@@ -65,8 +47,6 @@ bool CardTableTest::Start(const std::string& definition, std::int16_t seat) {
     GameMode = kModeDirect;
     recorder.sent.clear();
     messages.Clear();
-    // A new table, as over a new connection: what does not fit is told afresh.
-    ResetNetNotices();
     return started;
 }
 
@@ -75,10 +55,6 @@ std::pair<std::int16_t, std::int16_t> CardTableTest::DrawOne() {
     actions().DeckImg_DblClick(0);
     recorder.sent.clear();
     return {card, Cards[card].controlIndex};
-}
-
-void CardTableTest::Receive(const std::string& word, const std::vector<std::string>& fields) {
-    DispatchNetCommand(NetCommand{word, fields});
 }
 
 std::string CardTableTest::Snapshot() {
@@ -115,6 +91,13 @@ std::int16_t CardTableTest::DealtCardOfControl() {
 
 std::string CardTableTest::FacePathOf(std::int16_t card) {
     return GameImagePath(Cards[card].image);
+}
+
+std::vector<std::int16_t> CardTableTest::HeldBy(std::int16_t seat) {
+    std::vector<std::int16_t> held;
+    for (int n = 1; n <= Game.totalCards; ++n)
+        if (Cards[n].owner == seat && Cards[n].inHand != kFalse) held.push_back(static_cast<std::int16_t>(n));
+    return held;
 }
 
 void CardTableTest::ExpectEveryCardInOnePlace() {

@@ -1,45 +1,24 @@
 // A table set up for the card actions' tests: two seats with areas on the table and one common
-// deck of eight cards, direct play with every command recorded, and the checks the tests share.
+// deck of eight cards, direct play with every announcement of the table recorded, and the checks
+// the tests share.
 #pragma once
 
+#include "OutboxRecorder.h"
 #include "TableTestSupport.h"
 #include "TestSupport.h"
 
-#include "net/MultiplayerMgmt.h"
 #include "table/CardActions.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace cardtest {
 
-struct Sent {
-    std::string command;
-    std::vector<std::string> fields;
-};
-
-// Records every command sent while it lives; onSend runs at each send, as the send would let the
-// other side's commands run.
-class SendRecorder {
-  public:
-    SendRecorder();
-    ~SendRecorder();
-    SendRecorder(const SendRecorder&) = delete;
-    SendRecorder& operator=(const SendRecorder&) = delete;
-
-    std::vector<std::string> Commands() const;
-
-    std::vector<Sent> sent;
-    std::function<void(const std::string& command)> onSend;
-
-  private:
-    tabletest::NetOutboxInstalled outbox_;
-    NetSendHook previous_;
-};
+using tabletest::OutboxRecorder;
+using tabletest::Sent;
 
 // Seats Ann (1) and Bob (2) with areas, a common deck "Stock" of 8 cards (faces f1.png to f8.png,
 // keys key1 to key8) dealing `deal` cards to each seat; extra lines for the deck section, the
@@ -61,8 +40,6 @@ class CardTableTest : public testing::Test {
     // Draws deck 0's top card onto the table as the local seat does, without a record of the
     // send; its card and control.
     std::pair<std::int16_t, std::int16_t> DrawOne();
-    // A command of the other side, received.
-    static void Receive(const std::string& word, const std::vector<std::string>& fields);
     // A text of everything an action may change: the cards, the piles, the stacking order.
     static std::string Snapshot();
     // Moves a card's control onto bare table, outside every area (further down by `below`).
@@ -72,13 +49,15 @@ class CardTableTest : public testing::Test {
     // The card of the control loaded last.
     std::int16_t DealtCardOfControl();
     static std::string FacePathOf(std::int16_t card);
+    // The cards held by a seat, in card order.
+    static std::vector<std::int16_t> HeldBy(std::int16_t seat);
     // Every card lies in exactly one place: one place of a pile, the table, a hand or out of the
     // game, and no two cards share a place.
     void ExpectEveryCardInOnePlace();
 
     tabletest::TableFixture fixture;
     testsupport::MessageRecorder messages;
-    SendRecorder recorder;
+    OutboxRecorder recorder;
 
   private:
     int games_ = 0;

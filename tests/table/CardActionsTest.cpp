@@ -2,7 +2,6 @@
 // against its body, drawing, the bodies, the discard pile, and the faults they are built to avoid.
 #include "CardActionsSupport.h"
 
-#include "net/MultiplayerMgmt.h"
 #include "platform/TestDriver.h"
 #include "state/DecksMgmt.h"
 #include "state/HandMgmt.h"
@@ -48,13 +47,13 @@ struct GuardedAction {
 
 const GuardedAction kGuarded[] = {
     {"ROTATE", &CardActions::RotateCrd_Click, "You cannot rotate a card on your adversary's hand",
-     "You are not permitted to rotate this card", "CROTATE"},
+     "You are not permitted to rotate this card", "SendCardRotate"},
     {"FLIP", &CardActions::Flip_Click, "You cannot inspect the cards on your enemy's hand",
-     "You are not permitted to flip this card", "CFLIP"},
+     "You are not permitted to flip this card", "SendCardFlip"},
     {"DISCARD", &CardActions::DiscardCardProcedure, "You cannot discard the cards on your enemy's hand",
-     "You are not permitted to discard this card", "CDISCARD"},
+     "You are not permitted to discard this card", "SendCardDiscard"},
     {"ELIMINATE", &CardActions::EliminateAction_Click, "You cannot eliminate the cards on your enemy's hand",
-     "You are not permitted to eliminate this card", "CELIM"},
+     "You are not permitted to eliminate this card", "SendCardEliminate"},
 };
 
 TEST_F(CardActionsTest, EveryCombinationOfTheChecksGivesItsMessageOrTheAction) {
@@ -157,22 +156,24 @@ TEST_F(CardActionsTest, RotateFlipTakeToHandAndPlayBackSendBeforeTheirBodyTheOth
         std::string game;
     };
     const std::vector<Case> cases = {
-        {"CROTATE", true, [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.RotateCrd_Click(); }, ""},
-        {"CFLIP", true, [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.Flip_Click(); }, ""},
-        {"CTAKE", true, [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.TakeCardMenuItem_Click(); },
+        {"SendCardRotate", true, [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.RotateCrd_Click(); },
          ""},
-        {"C2HAND", true,
+        {"SendCardFlip", true, [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.Flip_Click(); }, ""},
+        {"SendCardTake", true,
+         [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.TakeCardMenuItem_Click(); }, ""},
+        {"SendCardToHand", true,
          [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.MoveToHandMenuAction_Click(); }, ""},
-        {"CDISCARD", false, [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.DiscardCardProcedure(); },
-         ""},
-        {"CELIM", false, [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.EliminateAction_Click(); },
-         ""},
-        {"C2BTMDD", false,
+        {"SendCardDiscard", false,
+         [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.DiscardCardProcedure(); }, ""},
+        {"SendCardEliminate", false,
+         [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.EliminateAction_Click(); }, ""},
+        {"SendToBottomOfDrawDeck", false,
          [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.Move2BottomOfDrawDeckItem_Click(); }, ""},
-        {"CINVERT", true,
+        {"SendCardInvert", true,
          [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.InvertCardMenuItem_Click(); }, ""},
-        {"CGIVE", false, [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.giveTo_Click(1); }, ""},
-        {"CPUTBACK", true,
+        {"SendCardGive", false, [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.giveTo_Click(1); },
+         ""},
+        {"SendPutBackAndReshuffle", true,
          [](CardActions& a, std::int16_t e) { a.MenuCard = e, a.PutBackAndReshuffle_Click(); }, ""},
     };
     for (const Case& c : cases) {
@@ -205,7 +206,7 @@ TEST_F(CardActionsTest, PilesSendPlayBackBeforeAndMoveToBottomAfterTheirBody) {
     std::string before = Snapshot();
     // The place of the card played back follows its body as a move of its own.
     recorder.onSend = [&](const std::string& word) {
-        if (word != "CMOVE") atSend = Snapshot();
+        if (word != "SendCardMove") atSend = Snapshot();
     };
     actions().MenuDeck = 0;
     actions().MoveLastDiscard2Bottom_Click();
@@ -216,21 +217,8 @@ TEST_F(CardActionsTest, PilesSendPlayBackBeforeAndMoveToBottomAfterTheirBody) {
     actions().DrawLastDiscardItem_Click();
     EXPECT_EQ(atSend, before);
     EXPECT_NE(Snapshot(), before);
-    EXPECT_EQ(recorder.Commands(), (std::vector<std::string>{"DKMD2B", "CDSC2PLAY", "CMOVE"}));
-}
-
-TEST_F(CardActionsTest, NothingIsSentOutsideDirectPlayAndInvertGiveAndInfoRunWithoutChecks) {
-    ASSERT_TRUE(
-        Start(TwoSeatGame("restricted_actions=FLIP,DISCARD,ELIMINATE,ROTATE", "cards_can_be_given=TRUE")));
-    GameMode = kModeLocal;
-    const std::int16_t card = DealtCardOf(2);
-    actions().MenuCard = Cards[card].controlIndex;
-    actions().InvertCardMenuItem_Click();
-    EXPECT_EQ(Cards[card].rotation, 180);
-    actions().giveTo_Click(1);
-    EXPECT_EQ(Cards[card].owner, 1);
-    EXPECT_THAT(messages.Messages(), IsEmpty());
-    EXPECT_THAT(recorder.sent, IsEmpty());
+    EXPECT_EQ(recorder.Commands(),
+              (std::vector<std::string>{"SendDiscardToBottom", "SendDiscardToPlay", "SendCardMove"}));
 }
 
 TEST_F(CardActionsTest, WithoutAnOutboxInDirectPlayTheActionsRunAndAnnounceNothing) {
@@ -267,7 +255,7 @@ TEST_F(CardActionsTest, ADrawLaysTheTopCardOnTheDeckFaceUpForTheDrawerAndLogsIt)
     EXPECT_TRUE(image->Surface().Visible());
     EXPECT_EQ(image->Surface().Tag(), std::to_string(top));
     EXPECT_EQ(image->GetPictureName(), FacePathOf(top));
-    EXPECT_EQ(recorder.Commands(), (std::vector<std::string>{"CLOAD", "CMOVE"}));
+    EXPECT_EQ(recorder.Commands(), (std::vector<std::string>{"SendDrawCard", "SendCardMove"}));
     ASSERT_EQ(LogCount, 1);
 }
 
@@ -282,23 +270,24 @@ TEST_F(CardActionsTest, ACardLandingBesideAPileDraggedHereIsPlacedOnTheOtherTabl
         const std::vector<std::string> words = recorder.Commands();
         ASSERT_EQ(words.size(), 2u);
         EXPECT_EQ(words[0], after);
-        ASSERT_EQ(words[1], "CMOVE");
+        ASSERT_EQ(words[1], "SendCardMove");
         const std::vector<std::string>& f = recorder.sent[1].fields;
         const platform::ControlSurface& s = table().crd(Cards[card].controlIndex)->Surface();
         EXPECT_EQ(f[0], std::to_string(Cards[card].controlIndex));
-        EXPECT_NEAR(std::stod(f[1]) * 15, s.Left(), 1);
-        EXPECT_NEAR(std::stod(f[2]) * 15, s.Top(), 1);
+        EXPECT_EQ(f[1], std::to_string(s.Left()));
+        EXPECT_EQ(f[2], std::to_string(s.Top()));
     };
     const std::int16_t drawn = FindCard(0, Game.nextDrawPositions[0], false);
     actions().DeckImg_DblClick(0);
-    expectPlaceSent(drawn, "CLOAD");
+    expectPlaceSent(drawn, "SendDrawCard");
 
     DiscardDealtCards();
     recorder.sent.clear();
-    const std::int16_t played = FindCard(0, static_cast<std::int16_t>(Game.nextDiscardPositions[0] - 1), true);
+    const std::int16_t played =
+        FindCard(0, static_cast<std::int16_t>(Game.nextDiscardPositions[0] - 1), true);
     actions().MenuDeck = 0;
     actions().DrawLastDiscardItem_Click();
-    expectPlaceSent(played, "CDSC2PLAY");
+    expectPlaceSent(played, "SendDiscardToPlay");
 }
 
 // A double click on a card ends with a release that follows no press of its own: it changes
@@ -316,14 +305,15 @@ TEST_F(CardActionsTest, TheReleaseThatEndsADoubleClickLeavesTheHandAsItWas) {
     actions().crd_DblClick(element);
     actions().crd_MouseUp(element, 1, 0, {});
     EXPECT_EQ(Cards[card].inHand, before);
-    EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"CMOVE"}) << "the click's release alone is sent";
+    EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"SendCardMove"})
+        << "the click's release alone is sent";
 }
 
 TEST_F(CardActionsTest, ACardDrawnIntoItsSeatsAreaIsNotMovedAfterwards) {
     ASSERT_TRUE(Start(TwoSeatGame("drawToHand=TRUE")));
     table().DeckImg(0)->Surface().Move(6000, 4500);
     actions().DeckImg_DblClick(0);
-    EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"CLOAD"});
+    EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"SendDrawCard"});
 }
 
 TEST_F(CardActionsTest, AFaceDownDeckLaysTheBack120TwipsRightAndBelowTheDeckImage) {
@@ -616,7 +606,7 @@ TEST_F(CardActionsTest, PutBackAndReshuffleReturnsTheCardToTheDrawPileAndSendsTh
     EXPECT_GE(Cards[card].pilePosition, 1);
     EXPECT_EQ(Cards[card].controlIndex, -1);
     EXPECT_EQ(Game.nextDrawPositions[0], 1);
-    EXPECT_EQ(recorder.Commands(), (std::vector<std::string>{"CPUTBACK", "DKSHUFF"}));
+    EXPECT_EQ(recorder.Commands(), (std::vector<std::string>{"SendPutBackAndReshuffle", "SendDeckShuffle"}));
     ExpectEveryCardInOnePlace();
 }
 
@@ -723,7 +713,7 @@ TEST_F(CardActionsTest, EndingTheGameShowsEveryCardAndEveryDiscardPile) {
     EXPECT_EQ(AllCardsVisible, kTrue);
     EXPECT_EQ(Game.GamePhase, kPhaseEnded);
     EXPECT_EQ(Game.decks[0].viewDiscard, kTrue);
-    EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"GAMEEND"});
+    EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"SendEndGame"});
 }
 
 // ---- hidden faces ----
@@ -794,7 +784,7 @@ TEST_F(CardActionsTest, DiscardAllAndFlipAllCheckEachCardSkipTheRefusedAndDropSe
     EXPECT_EQ(Cards[other].inDiscardPile, kFalse);
     EXPECT_THAT(messages.Messages(),
                 ElementsAre("You are not permitted to discard the card: key" + std::to_string(other)));
-    EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"CDISCARD"});
+    EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"SendCardDiscard"});
 }
 
 TEST_F(CardActionsTest, ACardThatLeavesTheTableDuringAGroupDragNoLongerFollows) {
@@ -901,7 +891,7 @@ TEST_F(CardActionsTest, ACardDraggedWithTheMouseFollowsItAndSendsItsPlaceOnce) {
     ASSERT_TRUE(driver::MouseUp(s, 1, 0, MidX(s), MidY(s)));
     EXPECT_NEAR(s.Left(), left + 300, 15);
     EXPECT_NEAR(s.Top(), top + 150, 15);
-    ASSERT_EQ(recorder.Commands(), std::vector<std::string>{"CMOVE"});
+    ASSERT_EQ(recorder.Commands(), std::vector<std::string>{"SendCardMove"});
     EXPECT_EQ(recorder.sent[0].fields[0], std::to_string(element));
     EXPECT_EQ(DraggedCard, -1);
 }
@@ -981,7 +971,7 @@ TEST_F(CardActionsTest, ACardThatFollowsADragIntoOrOutOfAHandIsHeldOrPlayedAsThe
         ASSERT_TRUE(driver::MouseUp(s, 1, 0, MidX(s), MidY(s)));
         ASSERT_EQ(IsCardInHand(element, follower), sign > 0);
         // The other side settles each card whose move it receives by where it went; so does this one.
-        EXPECT_EQ(recorder.Commands(), (std::vector<std::string>{"CMOVE", "CMOVE"}));
+        EXPECT_EQ(recorder.Commands(), (std::vector<std::string>{"SendCardMove", "SendCardMove"}));
         EXPECT_EQ(Cards[follower].inHand, ToFlag(sign > 0));
         EXPECT_EQ(Cards[dragged].inHand, ToFlag(IsCardInHand(Cards[dragged].controlIndex, dragged)));
     }
@@ -1002,7 +992,7 @@ TEST_F(CardActionsTest, AnOpponentsHandCardRefusesTheDragAndASelectedOneDoesNotF
     ASSERT_TRUE(driver::MouseMove(s, 1, 0, MidX(s) + 450, MidY(s)));
     ASSERT_TRUE(driver::MouseUp(s, 1, 0, MidX(s), MidY(s)));
     EXPECT_EQ(otherSurface.Left(), otherLeft);
-    EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"CMOVE"});
+    EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"SendCardMove"});
 
     recorder.sent.clear();
     ASSERT_TRUE(driver::MouseDown(otherSurface, 1, 0, MidX(otherSurface), MidY(otherSurface)));

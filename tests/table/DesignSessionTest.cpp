@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-using cardtest::SendRecorder;
+using cardtest::OutboxRecorder;
 using tabletest::TableFixture;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -242,7 +242,7 @@ TEST_F(DesignSessionTest, SavedLayoutIsReadBackByTheNextGameOfTheDefinition) {
     table.DeckImg(0)->Surface().Move(3330, 4440);
     table.DiscardImg(0)->Surface().Move(6660, 4440);
     GameMode = kModeDirect;
-    SendRecorder recorder;
+    OutboxRecorder recorder;
     bar().NewMarkerNumBtn.Click();
     EXPECT_THAT(recorder.sent, IsEmpty()) << "a default marker is not sent";
 
@@ -267,7 +267,7 @@ TEST_F(DesignSessionTest, SavedLayoutIsReadBackByTheNextGameOfTheDefinition) {
 TEST_F(DesignSessionTest, ANewCardLiesFaceUpOnTheTableAndIsSentWhenItFits) {
     ASSERT_TRUE(fixture.Start(DesignGame("cards_can_be_added=TRUE")));
     GameMode = kModeDirect;
-    SendRecorder recorder;
+    OutboxRecorder recorder;
 
     const std::int16_t card = AddNewCardDuringPlay(table, 0, "f9.png");
 
@@ -282,10 +282,10 @@ TEST_F(DesignSessionTest, ANewCardLiesFaceUpOnTheTableAndIsSentWhenItFits) {
     EXPECT_EQ(CardControlFree[control], kFalse);
     EXPECT_EQ(Game.ZOrderList[Game.zOrderCount].index, card);
     ASSERT_EQ(recorder.sent.size(), 2u);
-    EXPECT_EQ(recorder.sent[0].command, "CNEWCARD");
+    EXPECT_EQ(recorder.sent[0].command, "SendNewCard");
     EXPECT_THAT(recorder.sent[0].fields, ElementsAre("0", "f9.png", "5", std::to_string(control)));
     // It lies in the middle of what this window shows: the other side is told the place.
-    EXPECT_EQ(recorder.sent[1].command, "CMOVE");
+    EXPECT_EQ(recorder.sent[1].command, "SendCardMove");
     EXPECT_EQ(recorder.sent[1].fields[0], std::to_string(control));
 }
 
@@ -298,7 +298,7 @@ TEST_F(DesignSessionTest, ANewCardOfADeckThatAnotherFollowsTakesTheNextFreeNumbe
     game.replace(game.find("common_decks=1"), 14, "common_decks=2");
     ASSERT_TRUE(fixture.Start(game));
     GameMode = kModeDirect;
-    SendRecorder recorder;
+    OutboxRecorder recorder;
 
     const std::int16_t card = AddNewCardDuringPlay(table, 0, "f9.png");
 
@@ -312,10 +312,10 @@ TEST_F(DesignSessionTest, ANewCardOfADeckThatAnotherFollowsTakesTheNextFreeNumbe
     EXPECT_EQ(Key("COMMON 1", "card5"), "f9.png");
     EXPECT_EQ(table.crd(Cards[6].controlIndex)->Surface().Tag(), "6");
     ASSERT_EQ(recorder.sent.size(), 2u);
-    EXPECT_EQ(recorder.sent[0].command, "CNEWCARD");
+    EXPECT_EQ(recorder.sent[0].command, "SendNewCard");
     EXPECT_THAT(recorder.sent[0].fields,
                 ElementsAre("0", "f9.png", "6", std::to_string(Cards[6].controlIndex)));
-    EXPECT_EQ(recorder.sent[1].command, "CMOVE");
+    EXPECT_EQ(recorder.sent[1].command, "SendCardMove");
 }
 
 } // namespace

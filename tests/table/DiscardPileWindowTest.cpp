@@ -106,7 +106,7 @@ TEST_F(DiscardPileWindowTest, TakingTheSecondOfFourRenumbersTheRestAndThePileSho
     EXPECT_EQ(Game.nextDiscardPositions[0], 4);
     EXPECT_EQ(Game.lastDiscarded[0], pile[3]);
     EXPECT_EQ(table().DiscardImg(0)->GetPictureName(), FacePathOf(pile[3]));
-    ASSERT_THAT(recorder.Commands(), ElementsAre("C2HAND", "DSC2HND"));
+    ASSERT_THAT(recorder.Commands(), ElementsAre("SendCardToHand", "SendDiscardToHand"));
     EXPECT_THAT(recorder.sent[0].fields, ElementsAre(std::to_string(taken), "-1", "1"));
     EXPECT_THAT(recorder.sent[1].fields, ElementsAre("2", "0"));
     HandForm* hand = LoadedHandWindow();
@@ -209,7 +209,7 @@ TEST_F(DiscardPileWindowTest, InAGameWithTableHandsTheTakenCardGoesInFrontOfTheP
     ASSERT_EQ(actions().CardOfElement(control), taken);
     EXPECT_TRUE(IsCardInHand(control, taken));
     EXPECT_EQ(LoadedHandWindow(), nullptr);
-    ASSERT_THAT(recorder.Commands(), ElementsAre("C2WINHAND", "DSC2HND"));
+    ASSERT_THAT(recorder.Commands(), ElementsAre("SendCardToWindowHand", "SendDiscardToHand"));
     const controls::TranspImg& image = *table().crd(control);
     EXPECT_THAT(recorder.sent[0].fields,
                 ElementsAre(std::to_string(taken), std::to_string(image.Surface().Top()),

@@ -3,7 +3,6 @@
 // onto the table, and what the other side's copies of these actions do to the records.
 #include "CardActionsSupport.h"
 
-#include "net/NetCommands.h"
 #include "platform/TestDriver.h"
 #include "platform/Timer.h"
 #include "state/CardMgmt.h"
@@ -39,14 +38,6 @@ class HandWindowTest : public CardTableTest {
     bool StartHands(int deal, const std::string& deckExtra = "", const std::string& gameExtra = "",
                     const std::string& tail = "") {
         return Start(TwoSeatGame(deckExtra, "external_hand=TRUE\n" + gameExtra, tail, deal));
-    }
-    // The cards held by a seat, in card order.
-    static std::vector<std::int16_t> HeldBy(std::int16_t seat) {
-        std::vector<std::int16_t> held;
-        for (int n = 1; n <= Game.totalCards; ++n)
-            if (Cards[n].owner == seat && Cards[n].inHand != kFalse)
-                held.push_back(static_cast<std::int16_t>(n));
-        return held;
     }
     // Where the k-th card (from 0) of the cascade lies: 150 twips right of the one before and a
     // fifth of the cards' height lower, in whole pixels.
@@ -160,7 +151,7 @@ TEST_F(HandWindowTest, DiscardingFromTheHandSendsItsCommandLeavesAnEmptyElementA
     EXPECT_EQ(Cards[card].owner, 1);
     EXPECT_EQ(Game.nextDiscardPositions[0], 2);
     EXPECT_EQ(Game.lastDiscarded[0], card);
-    ASSERT_THAT(recorder.Commands(), ElementsAre("CHNDDSCARD"));
+    ASSERT_THAT(recorder.Commands(), ElementsAre("SendHandDiscard"));
     EXPECT_THAT(recorder.sent[0].fields, ElementsAre(std::to_string(card), "1"));
     // The table's pile shows the discarded face.
     EXPECT_EQ(table().DiscardImg(0)->GetPictureName(), FacePathOf(card));
@@ -284,7 +275,7 @@ TEST_F(HandWindowTest, DrawingIntoTheHandShowsTheWindowSendsTheDrawAndStacksNewC
     HandForm* hand = LoadedHandWindow();
     ASSERT_NE(hand, nullptr);
     EXPECT_TRUE(hand->form.Visible());
-    EXPECT_THAT(recorder.Commands(), ElementsAre("CLDONHAND", "CLDONHAND"));
+    EXPECT_THAT(recorder.Commands(), ElementsAre("SendDrawCardToHand", "SendDrawCardToHand"));
     EXPECT_EQ(HandControlCount, 2);
     for (int element : {0, 1}) {
         const std::int16_t card = hand->CardOfElement(element);
@@ -308,7 +299,7 @@ TEST_F(HandWindowTest, TheArbitratorAndADrawToTableDeckStillDrawOntoTheTable) {
         AllCardsVisible = ToFlag(arbitrator);
         actions().DeckImg_DblClick(0);
         // The card lies beside this side's pile: its place follows.
-        EXPECT_THAT(recorder.Commands(), ElementsAre("CLOAD", "CMOVE"));
+        EXPECT_THAT(recorder.Commands(), ElementsAre("SendDrawCard", "SendCardMove"));
         EXPECT_EQ(LoadedHandWindow(), nullptr);
         ArbitratorLoggedIn = kFalse;
         AllCardsVisible = kFalse;
@@ -364,7 +355,7 @@ TEST_F(HandWindowTest, MoveToHandTakesATableCardIntoTheWindowAndThePeerPutsItInT
     actions().MenuCard = element;
     actions().MoveToHandMenuAction_Click();
     recorder.onSend = nullptr;
-    ASSERT_THAT(recorder.Commands(), ElementsAre("C2HAND"));
+    ASSERT_THAT(recorder.Commands(), ElementsAre("SendCardToHand"));
     EXPECT_THAT(recorder.sent[0].fields, ElementsAre(std::to_string(card), std::to_string(element), "1"));
     EXPECT_EQ(atSend, before);
     EXPECT_EQ(actions().CardOfElement(element), 0);
@@ -424,15 +415,15 @@ TEST_F(HandWindowTest, ADropOnTheTableLaysTheCardUnderThePointerAndSendsItsField
         EXPECT_EQ(image.GetPictureName(), faceDown ? CardBackImagePath(card) : FacePathOf(card));
         EXPECT_EQ(hand.crd(1)->Surface().Tag(), "");
         EXPECT_EQ(Game.ZOrderList[Game.zOrderCount].index, card);
-        const Sent* sent = LastSent("CDRPHND");
+        const Sent* sent = LastSent("SendCardDropFromHand");
         ASSERT_NE(sent, nullptr);
         ASSERT_EQ(sent->fields.size(), 5u);
         EXPECT_EQ(sent->fields[0], std::to_string(card));
-        // The place in pixels, top before left.
-        EXPECT_EQ(sent->fields[1], std::to_string(image.Surface().Top() / 15));
-        EXPECT_EQ(sent->fields[2], std::to_string(image.Surface().Left() / 15));
+        // The place, top before left.
+        EXPECT_EQ(sent->fields[1], std::to_string(image.Surface().Top()));
+        EXPECT_EQ(sent->fields[2], std::to_string(image.Surface().Left()));
         EXPECT_EQ(sent->fields[3], "1");
-        EXPECT_EQ(sent->fields[4], faceDown ? "TRUE" : "FALSE");
+        EXPECT_EQ(sent->fields[4], faceDown ? "true" : "false");
         ExpectEveryCardInOnePlace();
 
         // The other side lays its copy at the same place and face.
@@ -483,52 +474,6 @@ TEST_F(HandWindowTest, EscapeClosesTheWindowAndCtrlAArrangesIt) {
     EXPECT_EQ(PlaceOf(hand, 1), Cascade(1));
     hand.form.OnKeyDown(27, 0);
     EXPECT_FALSE(hand.form.Loaded());
-}
-
-TEST_F(HandWindowTest, TheOtherSidesHandCommandsRunTheirBodiesSendNothingAndBadOnesChangeNothing) {
-    ASSERT_TRUE(StartHands(1));
-    IsServerSide = true;
-    NetPlayerData[1].seatId = "2";
-    const auto receive = [](const std::string& word, const std::vector<std::string>& fields) {
-        DispatchNetCommand(NetCommand{word, fields});
-    };
-    const std::int16_t top = FindCard(0, Game.nextDrawPositions[0], false);
-    receive("CLDONHAND", {"0"});
-    EXPECT_EQ(Cards[top].owner, 2);
-    EXPECT_EQ(Cards[top].inHand, kTrue);
-
-    receive("CDRPHND", {std::to_string(top), "200", "300", "2", "TRUE"});
-    const std::int16_t control = Cards[top].controlIndex;
-    ASSERT_EQ(actions().CardOfElement(control), top);
-    EXPECT_EQ(table().crd(control)->Surface().Top(), 3000);
-    EXPECT_EQ(table().crd(control)->Surface().Left(), 4500);
-    EXPECT_EQ(Cards[top].keptFaceDown, kTrue);
-
-    const std::int16_t held = HeldBy(2).front();
-    receive("CHNDDSCARD", {std::to_string(held), "0"});
-    EXPECT_EQ(Cards[held].inDiscardPile, kTrue);
-    receive("C2HAND", {std::to_string(held), "-1", "2"});
-    receive("DSC2HND", {"1", "0"});
-    EXPECT_EQ(Cards[held].inHand, kTrue);
-    EXPECT_EQ(Game.nextDiscardPositions[0], 1);
-    ExpectEveryCardInOnePlace();
-
-    const std::string before = Snapshot();
-    const std::vector<std::pair<std::string, std::vector<std::string>>> bad = {
-        {"CDRPHND", {std::to_string(held), "x", "300", "2", "TRUE"}},
-        {"CDRPHND", {std::to_string(held), "200", "300", "2", "maybe"}},
-        {"C2HAND", {std::to_string(held), "-1", "9"}},
-        {"CHNDDSCARD", {"9999", "0"}},
-        {"DSC2HND", {"7", "0"}},
-        {"CLDONHAND", {"11"}},
-    };
-    for (const auto& [word, fields] : bad) {
-        SCOPED_TRACE(word + " " + fields[0]);
-        receive(word, fields);
-        EXPECT_EQ(Snapshot(), before);
-    }
-    EXPECT_TRUE(recorder.sent.empty());
-    NetPlayerData[1].seatId.clear();
 }
 
 // ---- after a load, with hands on the table ----

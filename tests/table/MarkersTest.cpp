@@ -1,10 +1,10 @@
 // Markers on the table: numerical markers (creating, stepping, editing, deleting), image markers
 // (creating, dragging, flipping through their faces, turning, deleting), the default markers of a
 // new game, the marker picker, and what each action sends in direct play.
+#include "OutboxRecorder.h"
 #include "TableTestSupport.h"
 
 #include "controls/zLabelA.h"
-#include "net/MultiplayerMgmt.h"
 #include "platform/Controls.h"
 #include "platform/Seams.h"
 #include "platform/Twips.h"
@@ -34,30 +34,22 @@ using testsupport::MessageRecorder;
 
 namespace {
 
-// Keeps every command sent while it lives, as "COMMAND field1 field2 ...".
+// Keeps every announcement of the table while it lives, as "SendFunction argument1 argument2 ...".
 class SendLog {
   public:
-    SendLog()
-        : previous_(
-              SetNetSendHook([this](const std::string& command, const std::vector<std::string>& fields) {
-                  std::string line = command;
-                  for (const std::string& f : fields)
-                      line += " " + f;
-                  while (!line.empty() && line.back() == ' ')
-                      line.pop_back();
-                  sent.push_back(line);
-              })) {
+    SendLog() {
+        recorder_.onSend = [this](const std::string&) {
+            sent.push_back(tabletest::Line(recorder_.sent.back()));
+        };
         GameMode = kModeDirect;
     }
-    ~SendLog() { SetNetSendHook(previous_); }
     SendLog(const SendLog&) = delete;
     SendLog& operator=(const SendLog&) = delete;
 
     std::vector<std::string> sent;
 
   private:
-    tabletest::NetOutboxInstalled outbox_;
-    NetSendHook previous_;
+    tabletest::OutboxRecorder recorder_;
 };
 
 std::string MarkerGame(const std::string& gameExtra = "", const std::string& more = "", int deal = 0) {
@@ -185,7 +177,7 @@ TEST_F(MarkersTest, SteppingACaptionReadsTheNumberAfterTheLabelAndSendsTheUpdate
         ASSERT_NE(item, nullptr);
         item->Choose();
         EXPECT_EQ(NumCaption(i), c.expected);
-        EXPECT_THAT(log.sent, ElementsAre("MRKUPD " + std::to_string(i) + " " + c.expected));
+        EXPECT_THAT(log.sent, ElementsAre("SendMarkerUpdate " + std::to_string(i) + " " + c.expected));
     }
 }
 
@@ -198,15 +190,15 @@ TEST_F(MarkersTest, IndexesAreNeverReusedAndThe301stMarkerIsRefusedWithNothingSe
     markers().DeleteMarkerNum.Choose();
     EXPECT_EQ(table.markerNum(3), nullptr);
     EXPECT_EQ(markers().MenuMarker, -1);
-    EXPECT_EQ(log.sent.back(), "MRKDEL 3");
+    EXPECT_EQ(log.sent.back(), "SendMarkerDelete 3");
     markers().addNumMarker_Click();
     EXPECT_NE(table.markerNum(4), nullptr) << "the new marker takes the next index never handed out";
     EXPECT_EQ(table.markerNum(3), nullptr);
     // A default marker goes with its place, so that the other side puts it at the same spot.
     const controls::zLabelA& fifth = *table.markerNum(4);
     EXPECT_THAT(std::vector<std::string>(log.sent.end() - 2, log.sent.end()),
-                ElementsAre("MRKLOAD", "MRKMV 4 4 " + std::to_string(fifth.Surface().Left() / 15) + " " +
-                                           std::to_string(fifth.Surface().Top() / 15)));
+                ElementsAre("SendMarkerNew", "SendMarkerMove 4 4 " + std::to_string(fifth.Surface().Left()) +
+                                                 " " + std::to_string(fifth.Surface().Top())));
 
     while (NextNumMarker <= kMaxMarkers)
         ASSERT_GE(NewMarkerNumProc("1", 0, 0, ""), 0);
@@ -255,7 +247,7 @@ TEST_F(MarkersTest, ARightPressOpensTheMenuWithoutADragAndThePropertyDialogRewri
     markers().markerNum_DblClick(i);
     testsupport::InstallQuietSeams();
     EXPECT_EQ(NumCaption(i), "40");
-    EXPECT_THAT(log.sent, ElementsAre("MRKUPD " + std::to_string(i) + " 40"));
+    EXPECT_THAT(log.sent, ElementsAre("SendMarkerUpdate " + std::to_string(i) + " 40"));
 }
 
 TEST_F(MarkersTest, ADraggedNumericalMarkerSendsItsPlaceAndLiesOnTheStackTop) {
@@ -268,7 +260,7 @@ TEST_F(MarkersTest, ADraggedNumericalMarkerSendsItsPlaceAndLiesOnTheStackTop) {
     markers().markerNum_MouseUp(i);
     EXPECT_EQ(table.markerNum(i)->Surface().Left(), 450);
     EXPECT_EQ(table.markerNum(i)->Surface().Top(), 330);
-    EXPECT_THAT(log.sent, ElementsAre("MRKMV 0 0 30 22"));
+    EXPECT_THAT(log.sent, ElementsAre("SendMarkerMove 0 0 450 330"));
     EXPECT_EQ(Game.ZOrderList[Game.zOrderCount].kind, kZNumMarker);
     EXPECT_EQ(Game.ZOrderList[Game.zOrderCount].index, i);
     EXPECT_EQ(table.markerNum(i)->Surface().Tag(), "-1");
@@ -311,18 +303,19 @@ TEST_F(MarkersTest, AClickOnAnAutoflipMarkerSendsTheMoveThenTheFlipAndADragOnlyT
     const std::int16_t n = AddGraphMarker(KindOf(4, "1"), 1, 500, 500, false);
     ASSERT_EQ(n, 1);
     SendLog log;
-    const int left = table.mrk(0)->Surface().Left() / 15, top = table.mrk(0)->Surface().Top() / 15;
+    const int left = table.mrk(0)->Surface().Left(), top = table.mrk(0)->Surface().Top();
     Click(0);
     EXPECT_EQ(GraphMarkers[1].flipped, kTrue);
     EXPECT_THAT(table.mrk(0)->GetPictureName(), testing::EndsWith("aback.png"));
-    EXPECT_THAT(log.sent, ElementsAre("GPHMRKMV 0 0 " + std::to_string(left) + " " + std::to_string(top),
-                                      "GPHMRKFLP 0"));
+    EXPECT_THAT(log.sent,
+                ElementsAre("SendGraphMarkerMove 0 0 " + std::to_string(left) + " " + std::to_string(top),
+                            "SendGraphMarkerFlip 0"));
     log.sent.clear();
     markers().mrk_MouseDown(0, 1, 5, 5);
     markers().mrk_MouseMove(0, 6, 5);
     markers().mrk_MouseUp(0);
-    EXPECT_THAT(log.sent,
-                ElementsAre("GPHMRKMV 0 0 " + std::to_string(left + 1) + " " + std::to_string(top)));
+    EXPECT_THAT(log.sent, ElementsAre("SendGraphMarkerMove 0 0 " + std::to_string(left + 15) + " " +
+                                      std::to_string(top)));
     EXPECT_EQ(GraphMarkers[1].flipped, kTrue);
 }
 
@@ -335,7 +328,7 @@ TEST_F(MarkersTest, AnotherSeatsRestrictedMarkerIsNotFlippedAndTheFlipSendsNothi
     EXPECT_EQ(GraphMarkers[1].flipped, kFalse);
     EXPECT_THAT(messages.Messages(), ElementsAre("You cannot flip this marker"));
     ASSERT_EQ(log.sent.size(), 1u) << "the click's move only";
-    EXPECT_THAT(log.sent[0], testing::StartsWith("GPHMRKMV"));
+    EXPECT_THAT(log.sent[0], testing::StartsWith("SendGraphMarkerMove"));
     log.sent.clear();
     markers().MenuMarker = 0;
     markers().FlipMrk.Choose();
@@ -381,7 +374,7 @@ TEST_F(MarkersTest, AClickFlipsALockedAutoflipMarkerAndSendsOnlyTheFlip) {
     Click(0);
     EXPECT_EQ(GraphMarkers[1].flipped, kTrue);
     EXPECT_THAT(table.mrk(0)->GetPictureName(), testing::EndsWith("tback.png"));
-    EXPECT_THAT(log.sent, ElementsAre("GPHMRKFLP 0"));
+    EXPECT_THAT(log.sent, ElementsAre("SendGraphMarkerFlip 0"));
     // A press that tries to drag it flips it as well: it never moved.
     log.sent.clear();
     markers().mrk_MouseDown(0, 1, 5, 5);
@@ -389,7 +382,7 @@ TEST_F(MarkersTest, AClickFlipsALockedAutoflipMarkerAndSendsOnlyTheFlip) {
     markers().mrk_MouseUp(0);
     EXPECT_EQ(table.mrk(0)->Surface().Left(), left);
     EXPECT_EQ(GraphMarkers[1].flipped, kFalse);
-    EXPECT_THAT(log.sent, ElementsAre("GPHMRKFLP 0"));
+    EXPECT_THAT(log.sent, ElementsAre("SendGraphMarkerFlip 0"));
     // The release of a press elsewhere is no click on it.
     log.sent.clear();
     markers().mrk_MouseUp(0);
@@ -412,7 +405,7 @@ TEST_F(MarkersTest, TurningFollowsTheKindsStepAndKeepsTheAngleWithinAFullTurn) {
     markers().MrkIncrementRotateLeft.Choose();
     EXPECT_EQ(GraphMarkers[1].rotation, -90);
     EXPECT_EQ(table.mrk(0)->rotation(), -90);
-    EXPECT_EQ(log.sent.back(), "MRKROT 0 L");
+    EXPECT_EQ(log.sent.back(), "SendMarkerRotate 0 true");
     for (int k = 0; k < 40; ++k) {
         markers().MrkIncrementRotateLeft.Choose();
         ASSERT_GE(GraphMarkers[1].rotation, -360);
@@ -448,7 +441,7 @@ TEST_F(MarkersTest, DeletingAnImageMarkerSendsAndFreesItsRecordWithoutReusingIt)
     SendLog log;
     markers().MenuMarker = 1;
     markers().DeleteMrk.Choose();
-    EXPECT_THAT(log.sent, ElementsAre("GPHMRKDEL 1"));
+    EXPECT_THAT(log.sent, ElementsAre("SendGraphMarkerDelete 1"));
     EXPECT_EQ(table.mrk(1), nullptr);
     EXPECT_EQ(GraphMarkers[2].inUse, kFalse);
     EXPECT_EQ(DiceMarkerCascade, 0);
@@ -513,10 +506,9 @@ TEST_F(MarkersTest, ThePickerListsTheSeatsKindsItsGroupsAndTheGlobalDiceAndPlace
     EXPECT_EQ(GraphMarkers[1].kind, KindOf(1, "1"));
     // The place of the picture travels, which lies inside the control's larger frame.
     const controls::TranspImg& placed = *table.mrk(0);
-    EXPECT_THAT(log.sent,
-                ElementsAre("GPHMRKLOAD " + std::to_string(KindOf(1, "1")) + " 1 " +
-                            std::to_string((placed.Surface().Left() + placed.GetOriginLeft()) / 15) + " " +
-                            std::to_string((placed.Surface().Top() + placed.GetOriginTop()) / 15)));
+    EXPECT_THAT(log.sent, ElementsAre("SendGraphMarkerNew " + std::to_string(KindOf(1, "1")) + " 1 " +
+                                      std::to_string(placed.Surface().Left() + placed.GetOriginLeft()) + " " +
+                                      std::to_string(placed.Surface().Top() + placed.GetOriginTop())));
 
     // A visible picker is only raised, whatever seat is asked for.
     FillMarkerList(2);
@@ -588,10 +580,9 @@ TEST_F(MarkersTest, AMarkerPlacedByALocalRollFollowsTheRollToTheOtherSide) {
     ASSERT_TRUE(place.has_value());
     EXPECT_EQ(GraphMarkers[1].dicePlaced, kTrue);
     table.DiceRolled(2, "Token", kind, 1, place);
-    EXPECT_THAT(log.sent,
-                ElementsAre("DCENEW 2 Token " + std::to_string(kind),
-                            "GPHMRKLOAD " + std::to_string(kind) + " 1 " + std::to_string(place->left / 15) +
-                                " " + std::to_string(place->top / 15)));
+    EXPECT_THAT(log.sent, ElementsAre("SendDiceRoll 2 Token " + std::to_string(kind),
+                                      "SendGraphMarkerNew " + std::to_string(kind) + " 1 " +
+                                          std::to_string(place->left) + " " + std::to_string(place->top)));
     // Pressing a marker the dice placed starts their cascade again.
     DiceMarkerCascade = 4;
     markers().mrk_MouseDown(0, 1, 3, 3);
@@ -624,12 +615,11 @@ TEST_F(MarkersTest, ANewImageMarkerMadeAtThePlaceItsSenderSendsLiesWhereTheSende
         int sentKind = 0, owner = 0;
         double left = 0, top = 0;
         fields >> word >> sentKind >> owner >> left >> top;
-        ASSERT_EQ(word, "GPHMRKLOAD") << how;
+        ASSERT_EQ(word, "SendGraphMarkerNew") << how;
         // What the other side's handler runs, with the place in its twips.
-        const std::int16_t copy =
-            AddGraphMarker(static_cast<std::int16_t>(sentKind), static_cast<std::int16_t>(owner),
-                           static_cast<std::int16_t>(std::lround(top * 15)),
-                           static_cast<std::int16_t>(std::lround(left * 15)), false);
+        const std::int16_t copy = AddGraphMarker(
+            static_cast<std::int16_t>(sentKind), static_cast<std::int16_t>(owner),
+            static_cast<std::int16_t>(std::lround(top)), static_cast<std::int16_t>(std::lround(left)), false);
         ASSERT_EQ(copy, n + 1) << how;
         EXPECT_EQ(table.mrk(copy - 1)->Surface().Left(), table.mrk(n - 1)->Surface().Left()) << how;
         EXPECT_EQ(table.mrk(copy - 1)->Surface().Top(), table.mrk(n - 1)->Surface().Top()) << how;

@@ -112,7 +112,8 @@ TEST_F(PileViewerTest, TakingStopsAtTheHandLimitAndFinishesTheBookkeepingForTheC
     EXPECT_EQ(Cards[first].owner, 1);
     EXPECT_EQ(Cards[second].owner, 1);
     EXPECT_EQ(CountHandCards(1), 3);
-    EXPECT_EQ(recorder.Commands(), (std::vector<std::string>{"C2WINHAND", "C2WINHAND", "CSELDR"}));
+    EXPECT_EQ(recorder.Commands(),
+              (std::vector<std::string>{"SendCardToWindowHand", "SendCardToWindowHand", "SendSelectedDraw"}));
     EXPECT_THAT(LogEntry(LogCount), HasSubstr("2 cards drawn from Stock"));
     EXPECT_FALSE(viewer().form.Visible());
     ExpectEveryCardInOnePlace();
@@ -208,7 +209,7 @@ TEST_F(PileViewerTest, ShowDeckShowsTheNextCardsAndThenDiscardsTheCard) {
     EXPECT_EQ(shown, (std::vector<std::int16_t>{pile[0], pile[1]}));
     EXPECT_FALSE(EffectCancelled());
     EXPECT_EQ(Cards[own].inDiscardPile, kTrue);
-    EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"CDISCARD"});
+    EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"SendCardDiscard"});
 }
 
 TEST_F(PileViewerTest, AnEvaluatorErrorOrACancelledChoiceLeavesTheCardInPlace) {

@@ -1,10 +1,10 @@
 // A new game's table: the opening deal into the seats' areas, the deck piles' places and
 // pictures, the cards that start on the table, the scroll bars, and the definitions refused
 // because the table cannot be laid out.
+#include "OutboxRecorder.h"
 #include "TableTestSupport.h"
 #include "controls/TestImages.h"
 
-#include "net/MultiplayerMgmt.h"
 #include "state/GameMgmt.h"
 #include "state/LogStore.h"
 #include "state/TableState.h"
@@ -373,16 +373,13 @@ TEST_F(TableSetupTest, TheTablesRightEdgeScrollsOutFromUnderTheInformationPanel)
 TEST_F(TableSetupTest, AShuffleReportedToTheWindowIsSentInDirectPlay) {
     ASSERT_TRUE(fixture.Start(ThreeSeatGame()));
     std::vector<std::string> sent;
-    const tabletest::NetOutboxInstalled outbox;
-    const NetSendHook previous =
-        SetNetSendHook([&](const std::string& command, const std::vector<std::string>& fields) {
-            sent.push_back(command + " " + fields[0]);
-        });
+    tabletest::OutboxRecorder outbox;
+    outbox.onSend = [&](const std::string&) { sent.push_back(tabletest::Line(outbox.sent.back())); };
     GameMode = kModeDirect;
     Game.GamePhase = kPhasePlaying;
     View().DeckShuffled(0);
-    SetNetSendHook(previous);
-    EXPECT_THAT(sent, ElementsAre("DKSHUFF 0"));
+    outbox.onSend = nullptr;
+    EXPECT_THAT(sent, ElementsAre("SendDeckShuffle 0"));
 }
 
 TEST_F(TableSetupTest, ALongGameHandsOutNewControlsAndMarksEveryRemovedOneFree) {

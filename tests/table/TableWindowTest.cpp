@@ -1,9 +1,9 @@
 // The table window's frame around the dealt cards: cards handed to a seat from a pile, the piles
 // and the window put back where a saved game had them, decks in the information panel, the card
 // information window, the marker tips, the window's buttons, the quick-result label and closing.
+#include "OutboxRecorder.h"
 #include "TableTestSupport.h"
 
-#include "net/MultiplayerMgmt.h"
 #include "platform/Seams.h"
 #include "platform/TestDriver.h"
 #include "state/GameMgmt.h"
@@ -242,14 +242,8 @@ TEST_F(TableWindowTest, ARightClickOnTheQuickResultMakesItAMarkerAndSendsIt) {
         return 0;
     };
     std::vector<std::string> sent;
-    const tabletest::NetOutboxInstalled outbox;
-    const NetSendHook previous =
-        SetNetSendHook([&](const std::string& command, const std::vector<std::string>& fields) {
-            std::string line = command;
-            for (const std::string& f : fields)
-                line += " " + f;
-            sent.push_back(line);
-        });
+    tabletest::OutboxRecorder outbox;
+    outbox.onSend = [&](const std::string&) { sent.push_back(tabletest::Line(outbox.sent.back())); };
     GameMode = kModeDirect;
     Game.GamePhase = kPhasePlaying;
 
@@ -263,13 +257,13 @@ TEST_F(TableWindowTest, ARightClickOnTheQuickResultMakesItAMarkerAndSendsIt) {
 
     table.QuickMsg.SetVisible(true);
     table.QuickMsg_MouseUp(2);
-    SetNetSendHook(previous);
+    outbox.onSend = nullptr;
     EXPECT_FALSE(table.QuickMsg.Visible());
     EXPECT_THAT(made, ElementsAre("17 at 900,1200"));
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].substr(0, sent[0].find(' ')), "MRKLOAD");
+    EXPECT_EQ(sent[0].substr(0, sent[0].find(' ')), "SendMarkerNew");
     EXPECT_NE(sent[0].find("17"), std::string::npos);
-    EXPECT_EQ(sent[1].substr(0, sent[1].find(' ')), "MRKMV");
+    EXPECT_EQ(sent[1].substr(0, sent[1].find(' ')), "SendMarkerMove");
 
     // A result of several lines (a die's table) is kept with its lines.
     GameMode = kModeLocal;

@@ -1,6 +1,6 @@
 // The other side's card actions: a received command runs the body the acting side ran, sends
 // nothing back, and a command naming a card its control does not show changes nothing.
-#include "CardActionsSupport.h"
+#include "DirectPlayTableSupport.h"
 
 #include "net/MultiplayerMgmt.h"
 #include "net/NetCommands.h"
@@ -24,7 +24,7 @@ using testing::IsEmpty;
 
 namespace {
 
-class ReceivedCommandsTest : public cardtest::CardTableTest {
+class ReceivedCommandsTest : public cardtest::DirectPlayTableTest {
   protected:
     // Draws deck 0's top card onto the table; its card and control.
     // The cards and piles, and the markers with where they lie and what they show.

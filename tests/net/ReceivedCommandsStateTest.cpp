@@ -3,7 +3,7 @@
 // the bottom only of a card on the table), an elimination and a move to the bottom that crossed on
 // the wire end alike on both sides, the commands that name a card beside the sender's control act
 // on this side's control of it, and a command that does not fit is told to the players once.
-#include "CardActionsSupport.h"
+#include "DirectPlayTableSupport.h"
 
 #include "net/NetCommands.h"
 #include "net/NetSocket.h"
@@ -24,7 +24,7 @@ using testing::StartsWith;
 
 namespace {
 
-class ReceivedCommandsStateTest : public cardtest::CardTableTest {
+class ReceivedCommandsStateTest : public cardtest::DirectPlayTableTest {
   public:
     // The cases of the table reach the table through these.
     using CardTableTest::actions;

@@ -1,6 +1,6 @@
 // Every table command from end to end: the exact bytes a sender puts on the wire, and what those
 // bytes, received, do to the table.
-#include "CardActionsSupport.h"
+#include "DirectPlayTableSupport.h"
 
 #include "net/NetCommands.h"
 #include "net/NetSocket.h"
@@ -34,7 +34,7 @@ std::string Wire(std::string text, const std::map<std::string, int>& values) {
 const std::string kMarkerKinds = "[MARKER GROUPS]\ngroups=1\ngroup1=Orc band,ORCS,1\n"
                                  "[ORCS MARKERS]\nmarkers=1\nmarker1=orc.png,Orc,oback.png,90,\n";
 
-class ReceivedCommandsWireTest : public cardtest::CardTableTest {
+class ReceivedCommandsWireTest : public cardtest::DirectPlayTableTest {
   public:
     // The cases of the table reach the table through these.
     using CardTableTest::actions;

@@ -5,8 +5,8 @@
 //
 // The same test program is each side: run with KARVEL_MIRROR_ROLE set, its MirrorSide.Run plays
 // one side and answers the driver's lines; run otherwise, it is skipped.
-#include "DirectPlaySupport.h"
-#include "LatencyRelay.h"
+#include "net/DirectPlaySupport.h"
+#include "net/LatencyRelay.h"
 
 #include "controls/TranspImg.h"
 #include "controls/zLabelA.h"
