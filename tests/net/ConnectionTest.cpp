@@ -17,6 +17,7 @@
 #include "state/TableState.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 #include "table/SaveGameMgmt.h"
 #include "table/TableSetup.h"
 #include "table/ToolBarForm.h"
@@ -492,7 +493,8 @@ TEST_F(ConnectionTest, ASavedGameContinuesWithItsPositionsAndStackingOrder) {
     std::string saved;
     std::string savedDigest;
     {
-        MainForm table;
+        RunningGame game;
+        MainForm& table = game.Table();
         Game.CurrentPlayer = 1;
         ASSERT_TRUE(SetUpNewGame(table, folder_.Files().Path() + "\\test.game"));
         Game.GamePhase = kPhasePlaying;
@@ -525,7 +527,8 @@ TEST_F(ConnectionTest, ASavedGameOfAnotherGameIsRefusedAtTheServerButton) {
     OpenDialog();
     Choose("Ann", "other.game", 1);
     {
-        MainForm table;
+        RunningGame game;
+        MainForm& table = game.Table();
         Game.CurrentPlayer = 1;
         ASSERT_TRUE(SetUpNewGame(table, folder_.Files().Path() + "\\test.game"));
         ASSERT_TRUE(SaveGame("cont.save"));
@@ -539,7 +542,8 @@ TEST_F(ConnectionTest, ASavedGameOfAnotherGameIsRefusedAtTheServerButton) {
 TEST_F(ConnectionTest, TheSavedGamePickerChoosesTheSaveAndItsGame) {
     folder_.WriteGame("b.game", directplay::kGame);
     {
-        MainForm table;
+        RunningGame game;
+        MainForm& table = game.Table();
         Game.CurrentPlayer = 1;
         ASSERT_TRUE(SetUpNewGame(table, folder_.Files().Path() + "\\test.game"));
         ASSERT_TRUE(SaveGame("cont.save"));

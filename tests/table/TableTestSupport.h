@@ -8,6 +8,7 @@
 #include "state/TableState.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 #include "table/TableSetup.h"
 
 #include <memory>
@@ -30,12 +31,13 @@ class TableFixture {
     void WritePicture(const std::string& name, int width = kFaceWidth, int height = kFaceHeight) const;
     std::string GameFile() const;
 
-    MainForm& Table() { return *table_; }
+    MainForm& Table() { return game_->Table(); }
+    RunningGame& Running() { return *game_; }
     const testsupport::TempProgramFolder& Folder() const { return folder_; }
 
   private:
     testsupport::TempProgramFolder folder_;
-    std::unique_ptr<MainForm> table_;
+    std::unique_ptr<RunningGame> game_;
 };
 
 // Installs direct play's outbox while it lives, as the connection dialog does while it is loaded,
