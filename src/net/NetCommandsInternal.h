@@ -98,7 +98,7 @@ void RecvMarkerMove(RunningGame& game, const NetCommand& c);
 void RecvMarkerUpdate(RunningGame& game, const NetCommand& c);
 void RecvGraphMarkerNew(RunningGame& game, const NetCommand& c);
 // A roll of the other side placed a marker of this kind (0 none): the image marker it sends next
-// is marked as a roll's.
+// in the game on the table is marked as a roll's.
 void ExpectRolledMarker(std::int16_t kind);
 void RecvGraphMarkerMove(RunningGame& game, const NetCommand& c);
 

@@ -59,24 +59,16 @@ void RecvMarkerUpdate(RunningGame& game, const NetCommand& c) {
     label->Surface().BringToFront();
 }
 
-namespace {
-
-// The marker kind a roll of the other side announced, whose marker follows as a command of its
-// own: 0 when none is awaited.
-std::int16_t g_rolledMarkerKind = 0;
-
-} // namespace
-
 void ExpectRolledMarker(std::int16_t kind) {
-    g_rolledMarkerKind = kind > 0 ? kind : std::int16_t{0};
+    if (RunningGame* game = CurrentGame()) game->awaitedRollMarker = kind > 0 ? kind : std::int16_t{0};
 }
 
-void RecvGraphMarkerNew(RunningGame&, const NetCommand& c) {
+void RecvGraphMarkerNew(RunningGame& game, const NetCommand& c) {
     if (GameMode != kModeDirect) return;
     const std::int16_t kind = Whole(c.fields[0]);
     // The marker the roll just announced is a roll's here too, as on the side that rolled.
-    const bool rolled = kind == g_rolledMarkerKind;
-    g_rolledMarkerKind = 0;
+    const bool rolled = kind == game.awaitedRollMarker;
+    game.awaitedRollMarker = 0;
     const std::int16_t n = AddGraphMarker(kind, Whole(c.fields[1]), ClampToInt16(Twips(c.fields[3])),
                                           ClampToInt16(Twips(c.fields[2])), false);
     if (n > 0 && rolled) GraphMarkers[n].dicePlaced = kTrue;

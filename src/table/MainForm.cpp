@@ -60,8 +60,8 @@ platform::ControlArray<controls::zLabelA>::Factory LabelsIn(platform::NativeWidg
 } // namespace
 
 void KeepAboveTable(platform::Form& window) {
-    RunningGame* game = CurrentGame();
-    if (game && &game->Table().Window() != &window) window.SetOwner(&game->Table().Window());
+    MainForm* table = CurrentTable();
+    if (table && &table->Window() != &window) window.SetOwner(&table->Window());
 }
 
 MainForm::MainForm(RunningGame& game)

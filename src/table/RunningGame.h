@@ -79,6 +79,9 @@ class RunningGame {
     PilePositions loadedPiles{};
     // The last effect routine was cancelled, or had nothing to show.
     bool effectCancelled = false;
+    // In direct play, the marker kind a roll of the other side announced, whose marker follows as
+    // a command of its own: 0 when none is awaited.
+    std::int16_t awaitedRollMarker = 0;
 
   private:
     // Last, so that it goes first: the windows it closes as it goes are the game's.
