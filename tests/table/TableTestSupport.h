@@ -33,6 +33,10 @@ class TableFixture {
 
     MainForm& Table() { return game_->Table(); }
     RunningGame& Running() { return *game_; }
+    // Ends the running game as the game list does when the next one starts: none runs until
+    // NewGame opens the next one's table.
+    void EndGame() { game_.reset(); }
+    void NewGame() { game_ = std::make_unique<RunningGame>(); }
     const testsupport::TempProgramFolder& Folder() const { return folder_; }
 
   private:
