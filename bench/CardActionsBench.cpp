@@ -9,6 +9,7 @@
 #include "state/TableState.h"
 #include "table/CardActions.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 #include "table/SelectionMgmt.h"
 #include "table/TableSetup.h"
 
@@ -24,7 +25,9 @@ namespace {
 constexpr int kCards = 500;
 
 std::vector<std::string> g_cards;
-std::unique_ptr<MainForm> g_table;
+// The game on the bench's table, and its table window.
+std::unique_ptr<RunningGame> g_running;
+MainForm* g_table = nullptr;
 std::string g_game;
 bool g_drawn = false;
 
@@ -160,7 +163,8 @@ int main(int argc, char** argv) {
     benchsupport::TempFolder folder;
     g_cards = benchsupport::CopyBundledDeck(folder);
     benchsupport::OffscreenTable screen(argc, argv, 800, 600);
-    g_table = std::make_unique<MainForm>();
+    g_running = std::make_unique<RunningGame>();
+    g_table = &g_running->Table();
     g_game = benchsupport::WriteOneDeckGame(folder, "actions.game", g_cards, kCards, 0);
     // Fifteen repetitions: with five, the selection ratios' medians swung past their limit on a
     // busy machine, and with nine they came within a twentieth of it.
@@ -168,7 +172,8 @@ int main(int argc, char** argv) {
     benchsupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    g_table.reset();
+    g_running.reset();
+    g_table = nullptr;
     std::vector<benchsupport::Ratio> ratios;
     const char* pass = "CardTablePass";
     benchsupport::AddRatio(ratios, reporter, "listing a 500-card pile / one pass over the cards", "ListPile",

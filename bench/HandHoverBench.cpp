@@ -6,6 +6,7 @@
 #include "state/TableState.h"
 #include "table/HandForm.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 #include "table/TableSetup.h"
 
 #include <chrono>
@@ -17,7 +18,9 @@
 
 namespace {
 
-std::unique_ptr<MainForm> g_table;
+// The game on the bench's table, and its table window.
+std::unique_ptr<RunningGame> g_running;
+MainForm* g_table = nullptr;
 std::string g_game;
 
 constexpr auto kPeriod = std::chrono::seconds(10);
@@ -35,8 +38,8 @@ HandForm& OpenHand(bool hovering) {
     Game.CurrentPlayer = 1;
     if (!SetUpNewGame(*g_table, g_game)) std::abort();
     Game.GamePhase = kPhasePlaying;
-    ShowHandForm();
-    HandForm& hand = HandWindow();
+    ShowHandForm(*g_running);
+    HandForm& hand = HandWindow(*g_running);
     hand.form.Activate();
     platform::PumpEvents();
     if (hovering) hand.crd(0)->MouseMove(0, 0, {5, 5});
@@ -48,7 +51,7 @@ void HoverOnACard(benchmark::State& state) {
     for (auto _ : state)
         RunEventsFor(kPeriod);
     if (!hand.CTipH) state.SkipWithError("no balloon was shown");
-    UnloadHandForm();
+    UnloadHandForm(*g_running);
 }
 BENCHMARK(HoverOnACard)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -57,7 +60,7 @@ void IdleWindow(benchmark::State& state) {
     for (auto _ : state)
         RunEventsFor(kPeriod);
     if (hand.CTipH) state.SkipWithError("a balloon was shown");
-    UnloadHandForm();
+    UnloadHandForm(*g_running);
 }
 BENCHMARK(IdleWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -68,7 +71,8 @@ int main(int argc, char** argv) {
     benchsupport::TempFolder folder;
     const std::vector<std::string> cards = benchsupport::CopyBundledDeck(folder);
     benchsupport::OffscreenTable screen(argc, argv, 800, 600);
-    g_table = std::make_unique<MainForm>();
+    g_running = std::make_unique<RunningGame>();
+    g_table = &g_running->Table();
     // The window keeps the hands, five cards each.
     g_game = benchsupport::WriteOneDeckGame(folder, "hands.game", cards, 20, 5);
     {
@@ -82,8 +86,9 @@ int main(int argc, char** argv) {
     benchsupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    DestroyHandForm();
-    g_table.reset();
+    DestroyHandForm(*g_running);
+    g_running.reset();
+    g_table = nullptr;
     std::vector<benchsupport::Ratio> ratios;
     // Both sides are a few milliseconds of processor time in ten seconds (3.5 ms against 1.9 ms
     // on the development machine), so a stray wake-up of the system moves the ratio by a third;

@@ -14,6 +14,7 @@
 #include "state/ZOrder.h"
 #include "table/CarriedMarkers.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 #include "table/TableSetup.h"
 
 #include <benchmark/benchmark.h>
@@ -30,7 +31,9 @@ constexpr int kNumMarkers = 150;
 constexpr int kImageMarkers = 150;
 constexpr int kCarried = 8; // half numerical, half image markers
 
-std::unique_ptr<MainForm> g_table;
+// The game on the bench's table, and its table window.
+std::unique_ptr<RunningGame> g_running;
+MainForm* g_table = nullptr;
 // The dragged card's control and the surfaces of the 9 controls it moves.
 int g_card = -1;
 std::vector<platform::ControlSurface*> g_moved;
@@ -134,13 +137,15 @@ int main(int argc, char** argv) {
         platform::Picture marker(24, 24, platform::MakeColour(200, 40, 40));
         marker.SaveAsPng((folder.Path() / "cards" / "marker.png").string());
     }
-    g_table = std::make_unique<MainForm>();
+    g_running = std::make_unique<RunningGame>();
+    g_table = &g_running->Table();
     Model().Reset();
     Game.CurrentPlayer = 1;
     // The table goes before the window system it lives in.
     const auto fail = [](const std::string& why) {
         std::printf("%s\n", why.c_str());
-        g_table.reset();
+        g_running.reset();
+        g_table = nullptr;
         return 1;
     };
     if (!SetUpNewGame(*g_table, benchsupport::WriteOneDeckGame(
@@ -171,6 +176,7 @@ int main(int argc, char** argv) {
         std::printf("drag step: median %.0f us CPU in the main thread, %.0f us wall\n", step * 1e6,
                     reporter.WallMedian("DragCardWithMarkers") * 1e6);
     }
-    g_table.reset();
+    g_running.reset();
+    g_table = nullptr;
     return benchsupport::Finish(ratios, reporter, log);
 }

@@ -16,6 +16,7 @@
 #include "state/SaveRecord.h"
 #include "state/TableState.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 #include "table/SaveGameMgmt.h"
 #include "table/TableSetup.h"
 
@@ -34,7 +35,9 @@ std::vector<std::string> g_cards; // model paths of the 52 faces
 std::string g_folder;
 
 // One common deck of n cards dealt out whole to two seats with areas.
-std::unique_ptr<MainForm> g_table;
+// The game on the bench's table, and its table window.
+std::unique_ptr<RunningGame> g_running;
+MainForm* g_table = nullptr;
 // By the benchmark's argument: the definition and the card controls its set-up hands out. 250 and
 // 500 cards are dealt out whole to two seats; 26 and 32767 are the deals a seat of 52 cards, the
 // second running out of cards (every attempt still takes a control number).
@@ -101,7 +104,8 @@ int main(int argc, char** argv) {
     g_folder = folder.Path().string();
     g_cards = benchsupport::CopyBundledDeck(folder);
     benchsupport::OffscreenTable screen(argc, argv, 800, 600);
-    g_table = std::make_unique<MainForm>();
+    g_running = std::make_unique<RunningGame>();
+    g_table = &g_running->Table();
     const std::string seat1 = "layout=300,300,6000,20000\r\n", seat2 = "layout=7000,300,6000,20000\r\n";
     g_games[250] = {
         benchsupport::WriteOneDeckGame(folder, "table250.game", g_cards, 250, 125, "", seat1, seat2), 250};
@@ -121,7 +125,8 @@ int main(int argc, char** argv) {
     benchsupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    g_table.reset();
+    g_running.reset();
+    g_table = nullptr;
     std::vector<benchsupport::Ratio> ratios;
     benchsupport::AddRatio(ratios, reporter, "set-up of a 500-card table / 500 card picture loads",
                            "SetUpTable/500", "LoadCardPictures/500", 1.3);

@@ -67,7 +67,7 @@ void NewTable(bool handWindow) {
 }
 
 void CheckTable() {
-    CardActions* actions = Actions();
+    CardActions* actions = fuzzsupport::OpenActions();
     fuzzsupport::Check(actions != nullptr, "the table stays open");
     std::set<std::pair<int, int>> drawPlaces, discardPlaces;
     std::set<int> controls;

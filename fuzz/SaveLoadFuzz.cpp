@@ -68,7 +68,7 @@ std::string PlayedGame() {
 }
 
 void CheckTable() {
-    const CardActions* actions = Actions();
+    const CardActions* actions = fuzzsupport::OpenActions();
     fuzzsupport::Check(actions != nullptr, "the table stays open");
     for (int card = 1; card <= Game.totalCards; ++card)
         if (IsTableCard(Cards[card], Game))

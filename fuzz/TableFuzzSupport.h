@@ -6,7 +6,9 @@
 
 #include "platform/Application.h"
 #include "platform/Picture.h"
+#include "table/CardActions.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,22 +30,28 @@ inline void WriteTablePictures() {
         write("f" + std::to_string(k) + ".png");
 }
 
-// Once per process, after Start: the application, the pictures and the table window.
+// Once per process, after Start: the application, the pictures and a game's table window.
 inline MainForm& StartTable() {
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     static platform::Application* app = new platform::Application(argc, argv, "Karvel");
-    static MainForm* table = new MainForm;
+    static RunningGame* game = new RunningGame;
     WriteTablePictures();
     // The window and then the application go first of all exit handlers, as at the end of a
     // program's main: taken down later, after the libraries' own, they would leave their fonts
     // unreachable.
     std::atexit([] {
-        delete table;
+        delete game;
         delete app;
     });
-    return *table;
+    return game->Table();
+}
+
+// The actions of the table, while it stays open.
+inline CardActions* OpenActions() {
+    MainForm* table = CurrentTable();
+    return table ? table->cardActions.get() : nullptr;
 }
 
 } // namespace fuzzsupport

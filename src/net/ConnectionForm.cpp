@@ -15,6 +15,7 @@
 #include "state/TableState.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 
 #include <algorithm>
 #include <climits>

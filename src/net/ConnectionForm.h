@@ -22,6 +22,8 @@
 #include <string>
 
 class MainForm;
+class RunningGame;
+struct TableHooks;
 
 // The role of this side: kNetServer or kNetClient.
 inline constexpr std::int32_t kNetServer = 0;
@@ -76,7 +78,7 @@ class ConnectionForm {
     std::unique_ptr<HostListForm> Hosts;
 
     // The table of the game played over the connection; nullptr before one is set up.
-    MainForm* Table() const { return table_.get(); }
+    MainForm* Table() const;
     // Runs when the table window closes, as after any game: the program's start shows the game
     // list here.
     std::function<void()> ShowGameList;
@@ -85,7 +87,7 @@ class ConnectionForm {
     std::function<void()> ShowGameType;
     // What the program's start adds to each table the dialog makes: the windows the table opens
     // that belong to the start road (the save dialog, the seat ID editor).
-    std::function<void(MainForm& table)> WireTable;
+    std::function<void(TableHooks& hooks)> WireTable;
     // Shows the saved-game picker modally; the name of the save chosen, "" when none was. Without
     // it the dialog offers no saved game.
     std::function<std::string()> ChooseSavedGame;
@@ -130,13 +132,14 @@ class ConnectionForm {
     // The server could not set up its game: the client is let go and the server listens again.
     void AbandonServerGame(const std::string& why);
     void RelistenTimer_Timer();
+    // A new game on a fresh table window, loaded but not shown; the game before goes.
     MainForm& NewTable();
     void ShowTable();
     void StartListeningForClient();
     std::string GamePath() const;
     std::int16_t ChosenPlayer() const;
 
-    std::unique_ptr<MainForm> table_;
+    std::unique_ptr<RunningGame> game_;
     Stage stage_ = Stage::Idle;
     bool serverDataReceived_ = false;
     // The game's record as sent or received: both sides deal from it.

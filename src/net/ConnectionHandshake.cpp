@@ -20,6 +20,7 @@
 #include "state/SaveRecord.h"
 #include "state/TableState.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 #include "table/SaveGameMgmt.h"
 #include "table/TableSetup.h"
 #include "table/ToolBarForm.h"
@@ -193,7 +194,7 @@ bool ConnectionForm::ReceiveGameData(const NetCommand& command, bool newGame) {
     }
     NewTable();
     if (!LoadSavedGame(TransferFile(kNetClient), true)) {
-        table_.reset();
+        game_.reset();
         // What was refused is not kept as the game received.
         platform::RemoveFile(SaveFilePath(TransferFile(kNetClient)));
         return RefuseReceivedGame();
@@ -209,31 +210,37 @@ bool ConnectionForm::RefuseReceivedGame() {
     return false;
 }
 
+MainForm* ConnectionForm::Table() const {
+    return game_ ? &game_->Table() : nullptr;
+}
+
 MainForm& ConnectionForm::NewTable() {
-    table_.reset();
-    table_ = std::make_unique<MainForm>();
-    table_->Others.unloadConnection = [this] { form.Unload(); };
-    table_->Others.showGameList = [this] {
+    game_.reset();
+    TableHooks hooks;
+    hooks.unloadConnection = [this] { form.Unload(); };
+    hooks.showGameList = [this] {
         if (ShowGameList) ShowGameList();
     };
-    table_->Others.showChat = ShowChatWindow;
-    if (WireTable) WireTable(*table_);
-    return *table_;
+    hooks.showChat = ShowChatWindow;
+    if (WireTable) WireTable(hooks);
+    game_ = std::make_unique<RunningGame>(std::move(hooks));
+    return game_->Table();
 }
 
 void ConnectionForm::ShowTable() {
     form.Hide();
     AllowGameTransferMessages(false);
     stage_ = Stage::Playing;
-    table_->Window().Show();
-    if (!PanelCarriesToolBar()) ShowToolBar(*table_);
+    MainForm& table = game_->Table();
+    table.Window().Show();
+    if (!PanelCarriesToolBar(table)) ShowToolBar(table);
     Game.GamePhase = kPhasePlaying;
     UpdateTitle();
-    table_->Window().Activate();
+    table.Window().Activate();
 }
 
 void ConnectionForm::AbandonServerGame(const std::string& why) {
-    table_.reset();
+    game_.reset();
     Add2Log("Status", why);
     ::CloseConnection();
     stage_ = Stage::Listening;
@@ -269,7 +276,7 @@ void ConnectionForm::LoadReceivedGame() {
     // the opening deal (a deck that dealt a card straight into a hand) leave both tables alike;
     // each game sent is new, so each session deals anew. Then each side's rolls are its own again.
     SeedRandomFromBytes(gameRecord_);
-    SetUpDealtTable(*table_);
+    SetUpDealtTable(game_->Table());
     SeedRandomFromEntropy();
     LoadDice();
     ShowTable();

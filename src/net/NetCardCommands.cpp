@@ -22,6 +22,7 @@
 #include "table/HandForm.h"
 #include "table/InfoPanel.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 #include "table/TableSetup.h"
 #include "table/ToolBarForm.h"
 
@@ -57,12 +58,12 @@ void RecvDiceRoll(const NetCommand& c) {
 }
 
 // The card actions: each handler runs the body the acting side ran, with the same arguments.
-void RecvCardDiscard(const NetCommand& c) {
-    Actions()->DiscardCardProcedure_body(Whole(c.fields[0]), Whole(c.fields[1]));
+void RecvCardDiscard(RunningGame& game, const NetCommand& c) {
+    game.Actions().DiscardCardProcedure_body(Whole(c.fields[0]), Whole(c.fields[1]));
 }
-void RecvCardEliminate(const NetCommand& c) {
+void RecvCardEliminate(RunningGame& game, const NetCommand& c) {
     const std::int16_t card = Whole(c.fields[0]);
-    if (OnTable(card)) return Actions()->EliminateCardBody(Cards[card].controlIndex, card);
+    if (OnTable(card)) return game.Actions().EliminateCardBody(Cards[card].controlIndex, card);
     // The move to the bottom this side made lost the race.
     const std::int16_t deck = Cards[card].deck;
     const bool wasEmpty = IsDeckEmpty(deck);
@@ -71,51 +72,51 @@ void RecvCardEliminate(const NetCommand& c) {
     SettleCrossedElimination(deck);
     if (!wasEmpty && IsDeckEmpty(deck)) LoadDeckImages(true);
 }
-void RecvCardFlip(const NetCommand& c) {
-    Actions()->MenuCard = Whole(c.fields[1]);
-    Actions()->Flip_Click_body(Whole(c.fields[0]));
+void RecvCardFlip(RunningGame& game, const NetCommand& c) {
+    game.Actions().MenuCard = Whole(c.fields[1]);
+    game.Actions().Flip_Click_body(Whole(c.fields[0]));
 }
-void RecvCardTake(const NetCommand& c) {
-    Actions()->MenuCard = Whole(c.fields[1]);
-    Actions()->TakeCard_body(Whole(c.fields[1]), Whole(c.fields[0]), Whole(c.fields[2]));
+void RecvCardTake(RunningGame& game, const NetCommand& c) {
+    game.Actions().MenuCard = Whole(c.fields[1]);
+    game.Actions().TakeCard_body(Whole(c.fields[1]), Whole(c.fields[0]), Whole(c.fields[2]));
 }
-void RecvCardRotate(const NetCommand& c) {
-    Actions()->MenuCard = Whole(c.fields[0]);
-    RotateCard(Actions()->MenuCard, -1);
+void RecvCardRotate(RunningGame& game, const NetCommand& c) {
+    game.Actions().MenuCard = Whole(c.fields[0]);
+    RotateCard(game.Actions().MenuCard, -1);
 }
-void RecvToBottomOfDrawDeck(const NetCommand& c) {
+void RecvToBottomOfDrawDeck(RunningGame& game, const NetCommand& c) {
     const std::int16_t card = Whole(c.fields[0]);
-    if (OnTable(card)) return Actions()->Move2BottomOfDrawDeck_body(card);
+    if (OnTable(card)) return game.Actions().Move2BottomOfDrawDeck_body(card);
     // This side's elimination of the card won the race (see SettleCrossedElimination).
     DebugLog("net", std::string(wire::kCardToBottomOfDrawDeck) + " of card " + std::to_string(card) +
                         ": the card was eliminated here first");
     SettleCrossedElimination(Cards[card].deck);
 }
-void RecvDiscardToBottom(const NetCommand& c) {
-    if (GameMode == kModeDirect) Actions()->MoveDiscard2Bottom_body(Whole(c.fields[0]));
+void RecvDiscardToBottom(RunningGame& game, const NetCommand& c) {
+    if (GameMode == kModeDirect) game.Actions().MoveDiscard2Bottom_body(Whole(c.fields[0]));
 }
 
-void RecvDrawCard(const NetCommand& c) {
+void RecvDrawCard(RunningGame& game, const NetCommand& c) {
     const std::int16_t deck = Whole(c.fields[0]);
     // A control is taken as the other side took one for its draw, so that both number them alike.
     const std::int16_t control = NewCardControl();
     const std::int16_t card = FindCard(deck, Game.nextDrawPositions[deck], false);
     GiveCard(card, AdversarySeat());
-    Actions()->DrawNewCard(deck, card, control, true);
+    game.Actions().DrawNewCard(deck, card, control, true);
     // A card that went to the hand window here leaves its control unused.
-    if (Actions()->CardOfElement(control) != card) RemoveCardControl(control);
+    if (game.Actions().CardOfElement(control) != card) RemoveCardControl(control);
     UpdateHandSizeCaptions();
 }
 
-void RecvCardMove(const NetCommand& c) {
-    Actions()->MoveCard_body(Whole(c.fields[0]), Twips(c.fields[1]), Twips(c.fields[2]));
+void RecvCardMove(RunningGame& game, const NetCommand& c) {
+    game.Actions().MoveCard_body(Whole(c.fields[0]), Twips(c.fields[1]), Twips(c.fields[2]));
 }
 
-void RecvDiscardToPlay(const NetCommand& c) {
-    Actions()->DP_CrdPlayedFromDiscard_body(Whole(c.fields[0]), AdversarySeat());
+void RecvDiscardToPlay(RunningGame& game, const NetCommand& c) {
+    game.Actions().DP_CrdPlayedFromDiscard_body(Whole(c.fields[0]), AdversarySeat());
 }
 
-void RecvSelectedDraw(const NetCommand& c) {
+void RecvSelectedDraw(RunningGame&, const NetCommand& c) {
     const std::int16_t deck = Whole(c.fields[0]);
     const std::string& list = c.fields[1];
     // The other side marks the cards it took as out of the pile only when they went to its hand
@@ -123,8 +124,8 @@ void RecvSelectedDraw(const NetCommand& c) {
     if (Game.external_hand != kFalse)
         for (std::size_t at = 0; at < list.size(); at += 3) {
             const auto card = static_cast<std::int16_t>(ListEntry(list, at));
-            const CardRecord& c = Cards[card];
-            if (c.controlIndex == -1 && c.inDiscardPile == kFalse && c.eliminated == kFalse)
+            const CardRecord& rec = Cards[card];
+            if (rec.controlIndex == -1 && rec.inDiscardPile == kFalse && rec.eliminated == kFalse)
                 MarkTakenFromPile(card);
         }
     CloseDrawPileGaps(deck, Game.nextDrawPositions[deck]);
@@ -132,17 +133,17 @@ void RecvSelectedDraw(const NetCommand& c) {
     UpdateDeckCountCaption(deck);
 }
 
-void RecvDeckShuffle(const NetCommand& c) {
+void RecvDeckShuffle(RunningGame& game, const NetCommand& c) {
     const std::int16_t deck = Whole(c.fields[0]);
     const std::vector<std::int16_t> cards = CardsOfDeck(deck);
     const std::vector<std::string> turns = Turns(c);
     const std::string& order = c.fields[1];
-    Actions()->MenuDeck = deck;
+    game.Actions().MenuDeck = deck;
     for (std::size_t k = 0; k < cards.size(); ++k) {
         if (order.compare(3 * k, 3, kNotInDrawPile) == 0) continue;
         const std::int16_t card = cards[k];
         // A card the other side put back may still lie here: it must not stay as a ghost.
-        if (Cards[card].controlIndex != -1) Actions()->TakeOffTable(card, Cards[card].controlIndex);
+        if (Cards[card].controlIndex != -1) game.Actions().TakeOffTable(card, Cards[card].controlIndex);
         ReturnToDrawPile(card, static_cast<std::int16_t>(ListEntry(order, 3 * k)),
                          turns.empty() ? std::int16_t{0} : Whole(turns[k]));
     }
@@ -156,52 +157,52 @@ void RecvDeckShuffle(const NetCommand& c) {
     UpdateDeckCountCaption(deck);
 }
 
-void RecvCardInvert(const NetCommand& c) {
-    Actions()->InvertCard_body(Whole(c.fields[0]));
+void RecvCardInvert(RunningGame& game, const NetCommand& c) {
+    game.Actions().InvertCard_body(Whole(c.fields[0]));
 }
-void RecvCardGive(const NetCommand& c) {
-    Actions()->GiveCard_body(Whole(c.fields[1]), Whole(c.fields[0]), Whole(c.fields[2]));
+void RecvCardGive(RunningGame& game, const NetCommand& c) {
+    game.Actions().GiveCard_body(Whole(c.fields[1]), Whole(c.fields[0]), Whole(c.fields[2]));
 }
 // The deck's new order follows as a shuffle command of its own. Until it comes the card lies under
 // the draw pile, so that it is in its deck even when no shuffle follows.
-void RecvPutBack(const NetCommand& c) {
+void RecvPutBack(RunningGame& game, const NetCommand& c) {
     const std::int16_t card = Whole(c.fields[0]);
-    Actions()->PutBack_body(Whole(c.fields[1]));
-    Actions()->Move2BottomOfDrawDeck_body(card);
+    game.Actions().PutBack_body(Whole(c.fields[1]));
+    game.Actions().Move2BottomOfDrawDeck_body(card);
 }
-void RecvEndGame(const NetCommand&) {
-    Actions()->EndGame_body();
+void RecvEndGame(RunningGame& game, const NetCommand&) {
+    game.Actions().EndGame_body();
 }
 
-void RecvNewCard(const NetCommand& c) {
+void RecvNewCard(RunningGame& game, const NetCommand& c) {
     const std::int16_t card = CreateNewCard(Whole(c.fields[0]), c.fields[1]);
     if (card == 0) return;
     GiveCard(card, AdversarySeat());
-    PlaceNewCard_body(*TableWindow(), card);
+    PlaceNewCard_body(game.Table(), card);
 }
 
 // The hand commands. A hand card's table control, when a command names one, must show that card.
-void RecvDrawCardToHand(const NetCommand& c) {
+void RecvDrawCardToHand(RunningGame&, const NetCommand& c) {
     DrawCardToOtherHand(Whole(c.fields[0]), AdversarySeat());
 }
-void RecvCardDropFromHand(const NetCommand& c) {
+void RecvCardDropFromHand(RunningGame&, const NetCommand& c) {
     if (c.fields[4] != "TRUE" && c.fields[4] != "FALSE") return DebugLog("dropped", "CDRPHND: no face");
     DropCardFromHand_body(Whole(c.fields[0]), Twips(c.fields[1]), Twips(c.fields[2]), Whole(c.fields[3]),
                           c.fields[4] == "TRUE");
 }
-void RecvCardToWindowHand(const NetCommand& c) {
+void RecvCardToWindowHand(RunningGame&, const NetCommand& c) {
     TakeCardToTableHand(Whole(c.fields[0]), Whole(c.fields[1]), Whole(c.fields[2]), Whole(c.fields[3]));
 }
 // As with the other card commands, the card's own control here, whatever the other side numbered.
-void RecvCardToHand(const NetCommand& c) {
+void RecvCardToHand(RunningGame&, const NetCommand& c) {
     const std::int16_t card = Whole(c.fields[0]);
     PutCardInHand(card, Cards[card].controlIndex, Whole(c.fields[2]));
 }
-void RecvDiscardToHand(const NetCommand& c) {
+void RecvDiscardToHand(RunningGame&, const NetCommand& c) {
     DiscardForm::UpdateDIscardList(Whole(c.fields[0]), Whole(c.fields[1]));
     UpdateDeckCountCaption(Whole(c.fields[1]));
 }
-void RecvHandDiscard(const NetCommand& c) {
+void RecvHandDiscard(RunningGame&, const NetCommand& c) {
     // The second field, the card's element in the other side's hand window, means nothing here.
     HandForm::DiscardCardProcedure_body(Whole(c.fields[0]));
 }

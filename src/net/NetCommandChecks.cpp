@@ -9,6 +9,7 @@
 #include "state/MarkersMgmt.h"
 #include "state/TableState.h"
 #include "table/CardActions.h"
+#include "table/RunningGame.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,9 +33,9 @@ const char* HandWindowGame() {
 
 } // namespace
 
-// The card lies on this table, shown by its own control.
+// The card lies on the table of the game the command acts on, shown by its own control.
 bool OnTable(std::int16_t card) {
-    return Actions()->CardOfElement(Cards[card].controlIndex) == card;
+    return CurrentGame()->Actions().CardOfElement(Cards[card].controlIndex) == card;
 }
 
 // The cards of a deck in card order, the order in which the deck's lists name them.

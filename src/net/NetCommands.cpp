@@ -14,6 +14,8 @@
 #include "state/MarkersMgmt.h"
 #include "state/TableState.h"
 #include "table/CardActions.h"
+#include "table/MainForm.h"
+#include "table/RunningGame.h"
 
 #include <algorithm>
 #include <charconv>
@@ -50,8 +52,10 @@ bool Fits(Field kind, const std::string& field) {
     switch (kind) {
     case Field::Card:
         return n >= 1 && n <= Game.totalCards && CardTable::Contains(n);
-    case Field::Control:
-        return Actions() && Actions()->CardOfElement(n) != 0;
+    case Field::Control: {
+        const MainForm* table = CurrentTable();
+        return table && table->cardActions && table->cardActions->CardOfElement(n) != 0;
+    }
     case Field::Seat:
         return n >= 1 && n <= Game.playerCount && n <= kMaxPlayers;
     case Field::Owner:
@@ -93,6 +97,8 @@ struct Row {
     bool trailingField = false;
     Phase phase = Phase::Any;
     void (*handler)(const NetCommand&) = nullptr;
+    // The handler of a command of the table window, given the game whose table it acts on.
+    void (*play)(RunningGame&, const NetCommand&) = nullptr;
     // The fields that name a card and the sender's control of it (-1 when none, else field
     // indexes from 0). The card must lie on this table; its control here stands in for the
     // sender's, which may number it otherwise.
@@ -166,168 +172,168 @@ const std::vector<Row>& Rows() {
         {.word = wire::kCardDiscard,
          .fields = {Field::Card, Field::Whole},
          .phase = Phase::TableWindow,
-         .handler = RecvCardDiscard,
+         .play = RecvCardDiscard,
          .cardField = 0,
          .controlField = 1},
         {.word = wire::kCardEliminate,
          .fields = {Field::Card, Field::Whole},
          .phase = Phase::TableWindow,
-         .handler = RecvCardEliminate,
+         .play = RecvCardEliminate,
          .fits = FitsEliminate},
         {.word = wire::kCardFlip,
          .fields = {Field::Card, Field::Whole},
          .phase = Phase::TableWindow,
-         .handler = RecvCardFlip,
+         .play = RecvCardFlip,
          .cardField = 0,
          .controlField = 1},
         {.word = wire::kCardTake,
          .fields = {Field::Card, Field::Whole, Field::Seat},
          .phase = Phase::TableWindow,
-         .handler = RecvCardTake,
+         .play = RecvCardTake,
          .cardField = 0,
          .controlField = 1},
         // The sender's control, and the card it shows there (which a sender may leave out).
         {.word = wire::kCardRotate,
          .fields = {Field::Whole, Field::Card},
          .phase = Phase::TableWindow,
-         .handler = RecvCardRotate,
+         .play = RecvCardRotate,
          .cardField = 1,
          .controlField = 0,
          .optionalFields = 1},
         {.word = wire::kCardToBottomOfDrawDeck,
          .fields = {Field::Card},
          .phase = Phase::TableWindow,
-         .handler = RecvToBottomOfDrawDeck,
+         .play = RecvToBottomOfDrawDeck,
          .fits = FitsToBottom},
         {.word = wire::kDiscardToBottom,
          .fields = {Field::Deck},
          .phase = Phase::TableWindow,
-         .handler = RecvDiscardToBottom,
+         .play = RecvDiscardToBottom,
          .fits = DiscardPileHasACard},
         {.word = wire::kMarkerDelete,
          .fields = {Field::NumMarker},
          .phase = Phase::TableWindow,
-         .handler = RecvMarkerDelete},
+         .play = RecvMarkerDelete},
         {.word = wire::kImageMarkerDelete,
          .fields = {Field::ImageMarker},
          .phase = Phase::TableWindow,
-         .handler = RecvGraphMarkerDelete},
+         .play = RecvGraphMarkerDelete},
         {.word = wire::kImageMarkerFlip,
          .fields = {Field::ImageMarker},
          .phase = Phase::TableWindow,
-         .handler = RecvGraphMarkerFlip},
+         .play = RecvGraphMarkerFlip},
         {.word = wire::kMarkerRotate,
          .fields = {Field::ImageMarker, Field::Turn},
          .phase = Phase::TableWindow,
-         .handler = RecvMarkerRotate},
+         .play = RecvMarkerRotate},
         {.word = wire::kDrawCard,
          .fields = {Field::Deck},
          .phase = Phase::TableWindow,
-         .handler = RecvDrawCard,
+         .play = RecvDrawCard,
          .fits = DeckHasACard},
         {.word = wire::kCardMove,
          .fields = {Field::Whole, Field::Pixels, Field::Pixels, Field::Card},
          .phase = Phase::TableWindow,
-         .handler = RecvCardMove,
+         .play = RecvCardMove,
          .cardField = 3,
          .controlField = 0,
          .optionalFields = 1},
         {.word = wire::kDiscardToPlay,
          .fields = {Field::Deck},
          .phase = Phase::TableWindow,
-         .handler = RecvDiscardToPlay,
+         .play = RecvDiscardToPlay,
          .fits = DiscardPileHasACard},
         {.word = wire::kSelectedDraw,
          .fields = {Field::Deck, Field::Text},
          .phase = Phase::TableWindow,
-         .handler = RecvSelectedDraw,
+         .play = RecvSelectedDraw,
          .fits = FitsSelectedDraw},
         // The turns follow only from a deck that turns its cards as it shuffles.
         {.word = wire::kDeckShuffle,
          .fields = {Field::Deck, Field::Text, Field::Text},
          .phase = Phase::TableWindow,
-         .handler = RecvDeckShuffle,
+         .play = RecvDeckShuffle,
          .fits = FitsDeckShuffle,
          .optionalFields = 1},
         {.word = wire::kCardInvert,
          .fields = {Field::Whole, Field::Card},
          .phase = Phase::TableWindow,
-         .handler = RecvCardInvert,
+         .play = RecvCardInvert,
          .cardField = 1,
          .controlField = 0,
          .optionalFields = 1},
         {.word = wire::kCardGive,
          .fields = {Field::Card, Field::Whole, Field::Seat},
          .phase = Phase::TableWindow,
-         .handler = RecvCardGive,
+         .play = RecvCardGive,
          .cardField = 0,
          .controlField = 1},
         {.word = wire::kCardPutBack,
          .fields = {Field::Card, Field::Whole},
          .phase = Phase::TableWindow,
-         .handler = RecvPutBack,
+         .play = RecvPutBack,
          .cardField = 0,
          .controlField = 1},
-        {.word = wire::kEndGame, .phase = Phase::TableWindow, .handler = RecvEndGame},
+        {.word = wire::kEndGame, .phase = Phase::TableWindow, .play = RecvEndGame},
         // The definition is followed by an empty field; a definition that held the separator is cut.
         {.word = wire::kMarkerNew,
          .fields = {Field::Text},
          .trailingField = true,
          .phase = Phase::TableWindow,
-         .handler = RecvMarkerNew,
+         .play = RecvMarkerNew,
          .fits = NumMarkerFree},
         {.word = wire::kMarkerMove,
          .fields = {Field::NumMarker, Field::NumMarker, Field::Pixels, Field::Pixels},
          .phase = Phase::TableWindow,
-         .handler = RecvMarkerMove},
+         .play = RecvMarkerMove},
         {.word = wire::kMarkerUpdate,
          .fields = {Field::NumMarker, Field::Text},
          .trailingField = true,
          .phase = Phase::TableWindow,
-         .handler = RecvMarkerUpdate},
+         .play = RecvMarkerUpdate},
         {.word = wire::kImageMarkerNew,
          .fields = {Field::Kind, Field::Owner, Field::Pixels, Field::Pixels},
          .phase = Phase::TableWindow,
-         .handler = RecvGraphMarkerNew,
+         .play = RecvGraphMarkerNew,
          .fits = GraphMarkerCanBeMade},
         {.word = wire::kImageMarkerMove,
          .fields = {Field::ImageMarker, Field::ImageMarker, Field::Pixels, Field::Pixels},
          .phase = Phase::TableWindow,
-         .handler = RecvGraphMarkerMove},
+         .play = RecvGraphMarkerMove},
         {.word = wire::kNewCard,
          .fields = {Field::Deck, Field::Text, Field::Whole, Field::Whole},
          .phase = Phase::TableWindow,
-         .handler = RecvNewCard,
+         .play = RecvNewCard,
          .fits = FitsNewCard},
         // The hands.
         {.word = wire::kDrawCardToHand,
          .fields = {Field::Deck},
          .phase = Phase::TableWindow,
-         .handler = RecvDrawCardToHand,
+         .play = RecvDrawCardToHand,
          .fits = FitsDrawToHand},
         {.word = wire::kCardDropFromHand,
          .fields = {Field::Card, Field::Pixels, Field::Pixels, Field::Seat, Field::Text},
          .phase = Phase::TableWindow,
-         .handler = RecvCardDropFromHand,
+         .play = RecvCardDropFromHand,
          .fits = FitsHeldCard},
         {.word = wire::kCardToWindowHand,
          .fields = {Field::Card, Field::Whole, Field::Whole, Field::Seat},
          .phase = Phase::TableWindow,
-         .handler = RecvCardToWindowHand,
+         .play = RecvCardToWindowHand,
          .fits = FitsToTableHand},
         {.word = wire::kCardToHand,
          .fields = {Field::Card, Field::Whole, Field::Seat},
          .phase = Phase::TableWindow,
-         .handler = RecvCardToHand,
+         .play = RecvCardToHand,
          .fits = FitsToHandWindow},
         {.word = wire::kDiscardToHand,
          .fields = {Field::Whole, Field::Deck},
          .phase = Phase::TableWindow,
-         .handler = RecvDiscardToHand},
+         .play = RecvDiscardToHand},
         {.word = wire::kHandDiscard,
          .fields = {Field::Card, Field::Whole},
          .phase = Phase::TableWindow,
-         .handler = RecvHandDiscard,
+         .play = RecvHandDiscard,
          .fits = FitsHeldCard},
     };
     return rows;
@@ -361,6 +367,9 @@ std::optional<double> WireNumber(const std::string& field) {
 }
 
 void DispatchNetCommand(const NetCommand& received) {
+    // The one game the table's commands act on: the game on the table as the command arrives.
+    RunningGame* game = CurrentGame();
+    CardActions* actions = game ? game->Table().cardActions.get() : nullptr;
     for (const Row& row : Rows()) {
         if (received.word != row.word) continue;
         const std::size_t n = row.fields.size();
@@ -369,7 +378,7 @@ void DispatchNetCommand(const NetCommand& received) {
         // tables gone apart.
         if (row.phase != Phase::Any && Game.GamePhase != kPhasePlaying && Game.GamePhase != kPhaseEnded)
             return DebugLog("dropped", received.word + ": no table is being played");
-        if (row.phase == Phase::TableWindow && !Actions())
+        if (row.phase == Phase::TableWindow && !actions)
             return DebugLog("dropped", received.word + ": no table window is open");
         if ((given > n && !row.trailingField) || given + row.optionalFields < n)
             return Drop(row, received, "expected " + std::to_string(n) + " fields");
@@ -382,21 +391,24 @@ void DispatchNetCommand(const NetCommand& received) {
         if (command.fields.size() < n) command.fields.resize(n);
         if (row.fits)
             if (const char* why = row.fits(command)) return Drop(row, command, why);
-        if (row.cardField < 0) return row.handler(command);
+        const auto run = [&row, game](const NetCommand& checked) {
+            return row.play ? row.play(*game, checked) : row.handler(checked);
+        };
+        if (row.cardField < 0) return run(command);
         const auto cardField = static_cast<std::size_t>(row.cardField);
         const auto controlField = static_cast<std::size_t>(row.controlField);
         if (command.fields[cardField].empty()) {
             // A sender that names no card: the control it names must show one here.
-            if (Actions()->CardOfElement(Whole(command.fields[controlField])) == 0)
+            if (actions->CardOfElement(Whole(command.fields[controlField])) == 0)
                 return Drop(row, command, "the control shows no card");
-            return row.handler(command);
+            return run(command);
         }
         const std::int16_t card = Whole(command.fields[cardField]);
         const std::int16_t own = Cards[card].controlIndex;
-        if (Actions()->CardOfElement(own) != card) return Drop(row, command, "the card is not on the table");
+        if (actions->CardOfElement(own) != card) return Drop(row, command, "the card is not on the table");
         // The card's control here stands in for the sender's, which may number it otherwise.
         command.fields[controlField] = std::to_string(own);
-        return row.handler(command);
+        return run(command);
     }
     const std::string word = received.word.substr(0, 40);
     DebugLog("dropped", "unknown command " + word);

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+class RunningGame;
+
 namespace net_commands {
 
 // What a field must be for its command to run.
@@ -62,42 +64,42 @@ const char* FitsNewCard(const NetCommand& c);
 // The handlers of the cards, decks, dice and hands.
 void RecvDeckLock(const NetCommand& c);
 void RecvDiceRoll(const NetCommand& c);
-void RecvCardDiscard(const NetCommand& c);
-void RecvCardEliminate(const NetCommand& c);
-void RecvCardFlip(const NetCommand& c);
-void RecvCardTake(const NetCommand& c);
-void RecvCardRotate(const NetCommand& c);
-void RecvToBottomOfDrawDeck(const NetCommand& c);
-void RecvDiscardToBottom(const NetCommand& c);
-void RecvDrawCard(const NetCommand& c);
-void RecvCardMove(const NetCommand& c);
-void RecvDiscardToPlay(const NetCommand& c);
-void RecvSelectedDraw(const NetCommand& c);
-void RecvDeckShuffle(const NetCommand& c);
-void RecvCardInvert(const NetCommand& c);
-void RecvCardGive(const NetCommand& c);
-void RecvPutBack(const NetCommand& c);
-void RecvEndGame(const NetCommand&);
-void RecvNewCard(const NetCommand& c);
-void RecvDrawCardToHand(const NetCommand& c);
-void RecvCardDropFromHand(const NetCommand& c);
-void RecvCardToWindowHand(const NetCommand& c);
-void RecvCardToHand(const NetCommand& c);
-void RecvDiscardToHand(const NetCommand& c);
-void RecvHandDiscard(const NetCommand& c);
+void RecvCardDiscard(RunningGame& game, const NetCommand& c);
+void RecvCardEliminate(RunningGame& game, const NetCommand& c);
+void RecvCardFlip(RunningGame& game, const NetCommand& c);
+void RecvCardTake(RunningGame& game, const NetCommand& c);
+void RecvCardRotate(RunningGame& game, const NetCommand& c);
+void RecvToBottomOfDrawDeck(RunningGame& game, const NetCommand& c);
+void RecvDiscardToBottom(RunningGame& game, const NetCommand& c);
+void RecvDrawCard(RunningGame& game, const NetCommand& c);
+void RecvCardMove(RunningGame& game, const NetCommand& c);
+void RecvDiscardToPlay(RunningGame& game, const NetCommand& c);
+void RecvSelectedDraw(RunningGame& game, const NetCommand& c);
+void RecvDeckShuffle(RunningGame& game, const NetCommand& c);
+void RecvCardInvert(RunningGame& game, const NetCommand& c);
+void RecvCardGive(RunningGame& game, const NetCommand& c);
+void RecvPutBack(RunningGame& game, const NetCommand& c);
+void RecvEndGame(RunningGame& game, const NetCommand&);
+void RecvNewCard(RunningGame& game, const NetCommand& c);
+void RecvDrawCardToHand(RunningGame& game, const NetCommand& c);
+void RecvCardDropFromHand(RunningGame& game, const NetCommand& c);
+void RecvCardToWindowHand(RunningGame& game, const NetCommand& c);
+void RecvCardToHand(RunningGame& game, const NetCommand& c);
+void RecvDiscardToHand(RunningGame& game, const NetCommand& c);
+void RecvHandDiscard(RunningGame& game, const NetCommand& c);
 
 // The handlers of the markers.
-void RecvMarkerDelete(const NetCommand& c);
-void RecvGraphMarkerDelete(const NetCommand& c);
-void RecvGraphMarkerFlip(const NetCommand& c);
-void RecvMarkerRotate(const NetCommand& c);
-void RecvMarkerNew(const NetCommand& c);
-void RecvMarkerMove(const NetCommand& c);
-void RecvMarkerUpdate(const NetCommand& c);
-void RecvGraphMarkerNew(const NetCommand& c);
+void RecvMarkerDelete(RunningGame& game, const NetCommand& c);
+void RecvGraphMarkerDelete(RunningGame& game, const NetCommand& c);
+void RecvGraphMarkerFlip(RunningGame& game, const NetCommand& c);
+void RecvMarkerRotate(RunningGame& game, const NetCommand& c);
+void RecvMarkerNew(RunningGame& game, const NetCommand& c);
+void RecvMarkerMove(RunningGame& game, const NetCommand& c);
+void RecvMarkerUpdate(RunningGame& game, const NetCommand& c);
+void RecvGraphMarkerNew(RunningGame& game, const NetCommand& c);
 // A roll of the other side placed a marker of this kind (0 none): the image marker it sends next
-// is marked as a roll's.
+// in the game on the table is marked as a roll's.
 void ExpectRolledMarker(std::int16_t kind);
-void RecvGraphMarkerMove(const NetCommand& c);
+void RecvGraphMarkerMove(RunningGame& game, const NetCommand& c);
 
 } // namespace net_commands

@@ -17,6 +17,7 @@
 #include "state/SaveRecord.h"
 #include "state/TableState.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 #include "table/TableSetup.h"
 #include "table/ToolBarForm.h"
 
@@ -143,7 +144,7 @@ StartForm::StartForm() : CategoryMenu(platform::LikeFirst<platform::Menu>()) {
     };
     form.OnQueryUnload = [this](bool&, platform::UnloadMode) {
         closing_ = true;
-        if (table_) table_->Window().Unload();
+        if (game_) game_->Table().Window().Unload();
         closing_ = false;
     };
     CategList.OnClick = [this] { ClickNewGame(*this); };
@@ -275,24 +276,30 @@ void StartForm::SelectGame() {
     }
 }
 
+MainForm* StartForm::Table() const {
+    return game_ ? &game_->Table() : nullptr;
+}
+
 MainForm& StartForm::NewTable() {
-    // The previous game's window went when its table closed; only now may the object go.
-    table_.reset();
-    table_ = std::make_unique<MainForm>();
-    table_->Others.showGameList = [this] {
+    // The previous game's window went when its table closed; only now may the game go.
+    game_.reset();
+    TableHooks hooks;
+    hooks.showGameList = [this] {
         if (!closing_) form.Show();
     };
-    WireTableDialogs(*table_);
-    return *table_;
+    WireTableDialogs(hooks);
+    game_ = std::make_unique<RunningGame>(std::move(hooks));
+    return game_->Table();
 }
 
 void StartForm::ShowTable() {
     form.Hide();
-    table_->Window().Show();
-    ShowTableToolBar(*table_);
+    MainForm& table = game_->Table();
+    table.Window().Show();
+    ShowTableToolBar(table);
     Game.GamePhase = kPhasePlaying;
     UpdateTitle();
-    table_->Window().Activate();
+    table.Window().Activate();
 }
 
 void StartForm::StartNewGame(const std::string& entry) {
@@ -312,8 +319,8 @@ void StartForm::StartNewGame(const std::string& entry) {
 }
 
 bool StartForm::OpenNewGame() {
-    // The previous game's table goes before the definition replaces what it showed.
-    table_.reset();
+    // The previous game goes before the definition replaces what its table showed.
+    game_.reset();
     if (!LoadDefinitionForTable(CurrentGameFile)) {
         DiscardGameOptions();
         return false;
@@ -354,7 +361,7 @@ void StartForm::LoadSavedGame(const GameListSave& entry) {
     }
     NewTable();
     if (!g_saves.read(entry)) {
-        table_.reset();
+        game_.reset();
         return;
     }
     form.Hide();
@@ -364,9 +371,9 @@ void StartForm::LoadSavedGame(const GameListSave& entry) {
     }
     if (Game.CurrentPlayer <= 0) {
         closing_ = true;
-        table_->Window().Unload();
+        game_->Table().Window().Unload();
         closing_ = false;
-        table_.reset();
+        game_.reset();
         form.Show();
         return;
     }

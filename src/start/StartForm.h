@@ -18,6 +18,7 @@
 #include <vector>
 
 class MainForm;
+class RunningGame;
 
 // A saved game as the list shows it.
 struct GameListSave {
@@ -73,7 +74,7 @@ class StartForm {
     bool StartGameForSeat(const std::string& gameFile, std::int16_t seat);
 
     // The table window of the game started from the list; nullptr before the first.
-    MainForm* Table() const { return table_.get(); }
+    MainForm* Table() const;
 
     platform::Form form;
     platform::ComboBox CategList{form.Handle(), 0};
@@ -114,11 +115,12 @@ class StartForm {
     // was taken.
     bool OpenNewGame();
     void LoadSavedGame(const GameListSave& entry);
-    // A fresh table window, loaded but not shown, that brings the list back when it closes.
+    // A new game on a fresh table window, loaded but not shown, that brings the list back when
+    // it closes; the game before goes.
     MainForm& NewTable();
     void ShowTable();
 
-    std::unique_ptr<MainForm> table_;
+    std::unique_ptr<RunningGame> game_;
     // Listed saved games, in the order of the list.
     std::vector<GameListSave> saves_;
     bool showOldFormat_ = true;

@@ -4,6 +4,6 @@
 // them.
 #pragma once
 
-class MainForm;
+struct TableHooks;
 
-void WireTableDialogs(MainForm& table);
+void WireTableDialogs(TableHooks& hooks);

@@ -8,20 +8,11 @@
 #include "table/HandCards.h"
 #include "table/HandForm.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 #include "table/ShowCardsForm.h"
 #include "table/ZoomForm.h"
 
 #include <cstdlib>
-
-namespace {
-
-CardActions* g_actions = nullptr;
-
-} // namespace
-
-CardActions* Actions() {
-    return g_actions;
-}
 
 CardActions::CardActions(MainForm& table)
     : SelectionRectangle(table.BasePict.Handle()), table_(table), zoom_(std::make_unique<ZoomForm>()) {
@@ -84,15 +75,14 @@ CardActions::CardActions(MainForm& table)
         BasePict_MouseUp(e.button, e.x, e.y);
     };
     table.BasePict.OnDragDrop = [](const platform::DragEvent& e) { BasePict_DragDrop(e.source, e.x, e.y); };
-    OpenDiscardWindow = [](std::int16_t deck) { DiscardForm::Open(deck); };
-    g_actions = this;
+    OpenDiscardWindow = [&table](std::int16_t deck) { DiscardForm::Open(table.Running(), deck); };
 }
 
 CardActions::~CardActions() {
-    ShowCardsForm::CloseCurrent();
-    DiscardForm::CloseCurrent();
-    DestroyHandForm();
-    if (g_actions == this) g_actions = nullptr;
+    RunningGame& game = table_.Running();
+    game.viewer.reset();
+    game.discardPile.reset();
+    DestroyHandForm(game);
 }
 
 void CardActions::WireCard(int index, controls::TranspImg& card) {

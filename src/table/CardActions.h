@@ -189,9 +189,6 @@ class CardActions {
     bool dragRefused_ = false;
 };
 
-// The actions of the open table window; nullptr when none is open.
-CardActions* Actions();
-
 // A card moved on the table from where it lay (in its owner's hand area or not) to where it lies
 // now: one that left the hand was played (and logged), one that came into it is held again. The
 // dragging side and the side that receives the move both go by this, for the dragged card and

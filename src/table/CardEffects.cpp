@@ -10,14 +10,13 @@
 #include "state/TableState.h"
 #include "table/CardActions.h"
 #include "table/PlayerSelectForm.h"
+#include "table/RunningGame.h"
 #include "table/ShowCardsForm.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-bool g_cancelled = false;
 
 bool BuiltIn(const EffectSlot& slot) {
     return slot.name == kOnPlay || slot.name == kOnHand;
@@ -37,24 +36,19 @@ bool HasOption(const std::string& params, const std::string& word) {
 
 } // namespace
 
-bool EffectCancelled() {
-    return g_cancelled;
-}
-
-void BuildEffectMenu(std::int16_t card) {
-    CardActions* actions = Actions();
-    if (!actions || !CardTable::Contains(card)) return;
+void BuildEffectMenu(CardActions& actions, std::int16_t card) {
+    if (!CardTable::Contains(card)) return;
     const CardRecord& c = Cards[card];
     int offered = 0;
     for (int k = 1; k <= kEffectSlots; ++k)
         if (c.effects[static_cast<std::size_t>(k - 1)] != kFalse && !BuiltIn(EffectDef[k])) ++offered;
     if (c.owner != Game.CurrentPlayer || offered == 0) {
-        actions->EffectMenu.SetVisible(false);
+        actions.EffectMenu.SetVisible(false);
         return;
     }
-    actions->EffectMenu.SetVisible(true);
+    actions.EffectMenu.SetVisible(true);
     for (int k = 1; k <= kEffectSlots; ++k) {
-        platform::Menu& item = *actions->effect[static_cast<std::size_t>(k - 1)];
+        platform::Menu& item = *actions.effect[static_cast<std::size_t>(k - 1)];
         if (c.effects[static_cast<std::size_t>(k - 1)] != kFalse && !BuiltIn(EffectDef[k])) {
             item.SetVisible(true);
             item.SetTag(std::to_string(k));
@@ -65,35 +59,38 @@ void BuildEffectMenu(std::int16_t card) {
     }
 }
 
-void RunEffect(std::int16_t element, std::int16_t slot) {
-    g_cancelled = false;
-    CardActions* actions = Actions();
+void RunEffect(RunningGame& game, std::int16_t element, std::int16_t slot) {
+    game.effectCancelled = false;
+    CardActions* actions = game.Table().cardActions.get();
     if (!actions || slot < 1 || slot > kEffectSlots) return;
     const std::int16_t card = actions->CardOfElement(element);
     if (card == 0) return;
     const EffectSlot effect = EffectDef[slot];
     if (effect.routine == "show_deck")
-        ShowDeckEffect(effect.params);
+        ShowDeckEffect(game, effect.params);
     else if (effect.routine == "show_hand")
-        ShowHandEffect(effect.params);
+        ShowHandEffect(game, effect.params);
     else
         return;
-    // The routine's window let events run: the card is discarded only where it still lies.
-    actions = Actions();
-    if (g_cancelled || effect.discard == kFalse || !actions || actions->CardOfElement(element) != card)
+    // The routine's window let events run: the card is discarded only where it still lies, and
+    // only while its game is the one on the table.
+    if (CurrentGame() != &game) return;
+    actions = game.Table().cardActions.get();
+    if (game.effectCancelled || effect.discard == kFalse || !actions ||
+        actions->CardOfElement(element) != card)
         return;
     actions->MenuCard = element;
     actions->DiscardCardProcedure();
 }
 
-void ShowDeckEffect(const std::string& params) {
+void ShowDeckEffect(RunningGame& game, const std::string& params) {
     double value = 0;
     try {
         ev.SetFormula(GetField(params, 1, ","));
         value = ev.Evaluate();
     } catch (const EvaluatorError& error) {
         ShowMsg("Error " + std::to_string(error.Number()) + ": " + error.Description());
-        g_cancelled = true;
+        game.effectCancelled = true;
         return;
     }
     const int count = std::clamp<int>(RoundToInt32(value), 0, kMaxCards);
@@ -118,7 +115,7 @@ void ShowDeckEffect(const std::string& params) {
         }
         const int chosen = PlayerSelectForm::Choose("Select deck", lines);
         if (chosen < 1 || chosen > static_cast<int>(decks.size())) {
-            g_cancelled = true;
+            game.effectCancelled = true;
             return;
         }
         deck = decks[static_cast<std::size_t>(chosen - 1)];
@@ -127,31 +124,31 @@ void ShowDeckEffect(const std::string& params) {
         count > 0 ? ListDrawPileCards(deck, static_cast<std::int16_t>(count)) : std::vector<std::int16_t>{};
     if (cards.empty()) {
         ShowMsg("DECK is empty");
-        g_cancelled = true;
+        game.effectCancelled = true;
         return;
     }
-    ShowCardsForm::Open(cards, deck, "Next cards on the " + Game.decks[deck].name + " deck", true);
+    ShowCardsForm::Open(game, cards, deck, "Next cards on the " + Game.decks[deck].name + " deck", true);
 }
 
-void ShowHandEffect(const std::string& params) {
+void ShowHandEffect(RunningGame& game, const std::string& params) {
     std::vector<std::string> lines;
     const int players = std::clamp<int>(Game.playerCount, 0, kMaxPlayers);
     for (int seat = 1; seat <= players; ++seat)
         lines.push_back(Game.players[seat].name + Yourself(seat));
     const int chosen = PlayerSelectForm::Choose("Select player", lines);
     if (chosen < 1 || chosen > players) {
-        g_cancelled = true;
+        game.effectCancelled = true;
         return;
     }
     const std::vector<std::int16_t> hand = ListHandCards(static_cast<std::int16_t>(chosen));
     if (hand.empty()) {
         ShowMsg("Hand is empty");
-        g_cancelled = true;
+        game.effectCancelled = true;
         return;
     }
-    if (CardActions* actions = Actions()) {
+    if (CardActions* actions = game.Table().cardActions.get()) {
         actions->ShowHidden = ToFlag(HasOption(params, "ShowHidden"));
         actions->TakeCard = ToFlag(HasOption(params, "TakeCard"));
     }
-    ShowCardsForm::Open(hand, -1, "Hand of " + Game.players[chosen].name, true);
+    ShowCardsForm::Open(game, hand, -1, "Hand of " + Game.players[chosen].name, true);
 }

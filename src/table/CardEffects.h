@@ -5,15 +5,18 @@
 #include <cstdint>
 #include <string>
 
+class CardActions;
+class RunningGame;
+
 // Fills the card menu's effect items for the card: only its owner sees its effects, and the two
 // built-in ones are never offered.
-void BuildEffectMenu(std::int16_t card);
+void BuildEffectMenu(CardActions& actions, std::int16_t card);
 
 // Runs the effect of a slot for the card of table control `element`; when the routine was not
 // cancelled and the effect says so, the card is then discarded as the Discard item does it.
-void RunEffect(std::int16_t element, std::int16_t slot);
+void RunEffect(RunningGame& game, std::int16_t element, std::int16_t slot);
 
-// The routines; each sets the cancelled flag when the user cancels or there is nothing to show.
-void ShowDeckEffect(const std::string& params);
-void ShowHandEffect(const std::string& params);
-bool EffectCancelled();
+// The routines; each sets the game's effectCancelled when the user cancels or there is nothing
+// to show.
+void ShowDeckEffect(RunningGame& game, const std::string& params);
+void ShowHandEffect(RunningGame& game, const std::string& params);

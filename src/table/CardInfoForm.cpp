@@ -20,11 +20,10 @@ CardInfoForm::CardInfoForm() {
     infoLabel.Move(120, 240, 4660, 2640);
 }
 
-void ShowCardInfoForm(std::int16_t card) {
-    MainForm* table = TableWindow();
-    if (!table || Game.card_info == kFalse || !CardTable::Contains(card)) return;
-    if (!table->CardInfo) table->CardInfo = std::make_unique<CardInfoForm>();
-    CardInfoForm& window = *table->CardInfo;
+void ShowCardInfoForm(MainForm& table, std::int16_t card) {
+    if (Game.card_info == kFalse || !CardTable::Contains(card)) return;
+    if (!table.CardInfo) table.CardInfo = std::make_unique<CardInfoForm>();
+    CardInfoForm& window = *table.CardInfo;
     window.form.Load();
     const std::string& key = Cards[card].key;
     const std::string info = key.empty() ? std::string() : ReadCardInfoFile(key);

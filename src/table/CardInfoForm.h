@@ -17,6 +17,8 @@ class CardInfoForm {
     platform::Label infoLabel{InfoFrame.Handle()};
 };
 
+class MainForm;
+
 // Shows the card's name and description in the table window's information window, when the game
 // enables card information; a card without a [CARD INFO] line shows that none is available.
-void ShowCardInfoForm(std::int16_t card);
+void ShowCardInfoForm(MainForm& table, std::int16_t card);

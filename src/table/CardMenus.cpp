@@ -127,7 +127,7 @@ void CardActions::OpenCardMenu(int index) {
                             (c.owner == CurrentPlayer() || c.faceShown != kFalse) &&
                             FaceVisibleHere(card, element));
     BuildGiveToMenu(card);
-    BuildEffectMenu(card);
+    BuildEffectMenu(*this, card);
     const bool useRotate = GetBoolDirective("CARDMENU", "useRotate", true);
     RotateCrd.SetVisible(useRotate && deck && deck->rotate != "0");
     table_.HoveredCard.clear();
@@ -237,14 +237,14 @@ void CardActions::InfoMenuItem_Click() {
     const std::int16_t element = MenuCard;
     const std::int16_t card = CardOfElement(element);
     if (card == 0 || !FaceVisibleHere(card, element)) return;
-    ShowCardInfoForm(card);
+    ShowCardInfoForm(table_, card);
 }
 
 void CardActions::effect_Click(int index) {
     const std::int16_t element = MenuCard;
     if (index < 0 || index >= kEffectSlots || CardOfElement(element) == 0) return;
     const int slot = std::atoi(effect[static_cast<std::size_t>(index)]->Tag().c_str());
-    RunEffect(element, static_cast<std::int16_t>(slot));
+    RunEffect(table_.Running(), element, static_cast<std::int16_t>(slot));
 }
 
 void CardActions::Move2BottomOfDrawDeckItem_Click() {

@@ -8,6 +8,7 @@
 #include "state/TableState.h"
 #include "state/ZOrder.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 #include "table/TableGraphics.h"
 #include "table/TableMarkers.h"
 
@@ -181,7 +182,7 @@ template <class Visit> void ForEachTaggedMarker(MainForm& table, Visit visit) {
 } // namespace
 
 void AttachNumericalMarker(std::int16_t m) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     if (!table || !MarkerFlags::Contains(m)) return;
     controls::zLabelA* label = table->markerNum(m);
     if (!label) return;
@@ -207,7 +208,7 @@ void AttachNumericalMarker(std::int16_t m) {
 }
 
 void AttachImageMarker(std::int16_t n) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     if (!table || !MarkerInstanceTable::Contains(n)) return;
     controls::TranspImg* image = table->mrk(n - 1);
     if (!image) return;
@@ -232,7 +233,7 @@ void AttachImageMarker(std::int16_t n) {
 }
 
 void MoveAttachedMarkers(std::int16_t c, std::int16_t dx, std::int16_t dy, std::int16_t mode) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     if (!table) return;
     // Only a turn needs the card's control; the markers of a card whose control is gone can still
     // be deleted.
@@ -244,7 +245,7 @@ void MoveAttachedMarkers(std::int16_t c, std::int16_t dx, std::int16_t dy, std::
 }
 
 void MoveMarkersOfCards(const std::vector<std::int16_t>& controls, std::int16_t dx, std::int16_t dy) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     if (!table || controls.empty()) return;
     // Kept between calls: a drag step allocates nothing once the first step has sized it.
     static std::vector<TaggedMarker> onCards;

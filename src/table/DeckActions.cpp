@@ -20,6 +20,7 @@
 #include "table/InfoPanel.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 #include "table/ShowCardsForm.h"
 #include "table/TableSetup.h"
 
@@ -46,7 +47,7 @@ void CardActions::DeckImg_DblClick(std::int16_t deck) {
                               Game.decks[deck].drawToTable == kFalse;
     std::int16_t control = 0;
     if (toHandWindow) {
-        ShowHandForm();
+        ShowHandForm(table_.Running());
         Outbox().SendDrawCardToHand(deck);
     } else {
         control = NewCardControl();
@@ -146,7 +147,7 @@ void CardActions::DisplayDrawDeckMenuItem_Click() {
     // What a show_hand effect left is not this opener's: it shows the deck as the deck allows.
     ShowHidden = kFalse;
     TakeCard = kFalse;
-    ShowCardsForm::Open(ListDrawPileCards(deck, 501), deck, "", false);
+    ShowCardsForm::Open(table_.Running(), ListDrawPileCards(deck, 501), deck, "", false);
 }
 
 void CardActions::ReshuffleDrawDeckMenuItem_Click() {

@@ -100,7 +100,7 @@ void DesignToolBarForm::GraphMrk_Click() {
         ShowMsg("Please select a player");
         return;
     }
-    FillMarkerList(static_cast<std::int16_t>(seat));
+    FillMarkerList(table_, static_cast<std::int16_t>(seat));
 }
 
 void DesignToolBarForm::Save_Click() {

@@ -12,6 +12,7 @@
 #include "table/HandCards.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 #include "table/TableSetup.h"
 
 #include <utility>
@@ -19,8 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-std::unique_ptr<DiscardForm> g_discard;
 
 constexpr int kMargin = 100;
 constexpr int kGap = 100;
@@ -39,24 +38,16 @@ std::pair<int, int> PictureSize(const std::string& file) {
 
 } // namespace
 
-void DiscardForm::Open(std::int16_t deck) {
+void DiscardForm::Open(RunningGame& game, std::int16_t deck) {
     if (!ValidDeck(deck)) return;
-    g_discard.reset();
-    g_discard = std::make_unique<DiscardForm>(deck);
-    KeepAboveTable(g_discard->form);
-    g_discard->form.Show();
-    g_discard->form.Activate();
+    game.discardPile.reset();
+    game.discardPile = std::make_unique<DiscardForm>(game, deck);
+    KeepAboveTable(game.discardPile->form);
+    game.discardPile->form.Show();
+    game.discardPile->form.Activate();
 }
 
-DiscardForm* DiscardForm::Current() {
-    return g_discard.get();
-}
-
-void DiscardForm::CloseCurrent() {
-    g_discard.reset();
-}
-
-DiscardForm::DiscardForm(std::int16_t deck) : deck_(deck) {
+DiscardForm::DiscardForm(RunningGame& game, std::int16_t deck) : game_(game), deck_(deck) {
     form.SetCaption("Discard Pile");
     for (int k = 0; k < 2; ++k) {
         auto picture = std::make_unique<platform::Image>(form.Handle());
@@ -81,7 +72,7 @@ DiscardForm::DiscardForm(std::int16_t deck) : deck_(deck) {
     current_ = last;
     Show(0, PictureAt(current_));
     Show(1, empty);
-    if (const MainForm* table = TableWindow()) form.SetBackColor(table->BasePict.BackColor());
+    form.SetBackColor(game_.Table().BasePict.BackColor());
 }
 
 int DiscardForm::LastPosition() const {
@@ -123,6 +114,8 @@ void DiscardForm::DiscardPile_MouseUp(int picture, int button) {
 }
 
 void DiscardForm::Move2HandMenuItem_Click() {
+    // The sends below may close the window: what it needs after them is copied first.
+    RunningGame& game = game_;
     const std::int16_t deck = deck_;
     if (!ValidDeck(deck) || menuPosition_ < 1) return;
     const auto position = ClampToInt16(menuPosition_);
@@ -137,8 +130,7 @@ void DiscardForm::Move2HandMenuItem_Click() {
         MoveCardToHandWindow(card, -1);
     } else {
         const std::int16_t control = TakePileCardToTable(card, player, 1);
-        const MainForm* table = TableWindow();
-        const auto* image = table ? table->crd(control) : nullptr;
+        const auto* image = game.Table().crd(control);
         if (image)
             Outbox().SendCardToWindowHand(card, image->Surface().Top(), image->Surface().Left(), player);
     }
@@ -147,11 +139,12 @@ void DiscardForm::Move2HandMenuItem_Click() {
     UpdateDeckCountCaption(deck);
     Outbox().SendDiscardToHand(position, deck);
     // The window goes: the sends may have closed it already.
-    if (g_discard.get() == this) g_discard.reset();
+    if (game.discardPile.get() == this) game.discardPile.reset();
 }
 
 void DiscardForm::UpdateDIscardList(std::int16_t position, std::int16_t deck) {
     // The pile's top is its last card now; a card that left it is no longer its top.
     if (!CloseDiscardPileGap(deck, position)) return;
-    if (CardActions* actions = Actions()) actions->ShowPileTop(deck);
+    RunningGame* game = CurrentGame();
+    if (CardActions* actions = game ? game->Table().cardActions.get() : nullptr) actions->ShowPileTop(deck);
 }

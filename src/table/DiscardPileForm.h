@@ -13,20 +13,20 @@
 #include <memory>
 #include <string>
 
+class RunningGame;
+
 class DiscardForm {
   public:
-    // Opens the window on the deck's pile (the table checked that it may be looked at).
-    static void Open(std::int16_t deck);
-    // The open window; nullptr when none is open.
-    static DiscardForm* Current();
-    static void CloseCurrent();
+    // Opens the game's window on the deck's pile (the table checked that it may be looked at); the
+    // game keeps it (RunningGame::discardPile) until another opens or the game ends.
+    static void Open(RunningGame& game, std::int16_t deck);
 
     // The card at the position has left the deck's discard pile: the cards above it move down
     // one place and the table's pile shows its top card. Nothing changes while a card still lies
     // at that position.
     static void UpdateDIscardList(std::int16_t position, std::int16_t deck);
 
-    explicit DiscardForm(std::int16_t deck);
+    DiscardForm(RunningGame& game, std::int16_t deck);
     DiscardForm(const DiscardForm&) = delete;
     DiscardForm& operator=(const DiscardForm&) = delete;
 
@@ -52,6 +52,7 @@ class DiscardForm {
     std::string PictureAt(int position) const;
     int LastPosition() const;
 
+    RunningGame& game_;
     std::int16_t deck_;
     int current_ = 0;
     int menuPosition_ = 0;

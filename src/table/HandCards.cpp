@@ -18,6 +18,7 @@
 #include "table/InfoPanel.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 #include "table/TableSetup.h"
 
 namespace {
@@ -25,9 +26,21 @@ namespace {
 // Where a card enters the hand window, twips from its top-left corner.
 constexpr int kHandEntry = 250;
 
+// The bodies run for the game on the table, whichever side acted; between games they change
+// the records alone.
+CardActions* GameActions() {
+    MainForm* table = CurrentTable();
+    return table ? table->cardActions.get() : nullptr;
+}
+
+HandForm* LoadedHand() {
+    RunningGame* game = CurrentGame();
+    return game ? LoadedHandWindow(*game) : nullptr;
+}
+
 // The card's table control, with its markers and its place in the stacking order, goes.
 void LeaveTable(std::int16_t card, std::int16_t control) {
-    if (CardActions* actions = Actions())
+    if (CardActions* actions = GameActions())
         actions->TakeOffTable(card, control);
     else
         RemoveFromZOrder(kZCard, card);
@@ -77,7 +90,7 @@ void PutCardInHand(std::int16_t card, std::int16_t control, std::int16_t player)
     // Counted before the card is flagged: the new card's slot follows the cards already held.
     const std::int16_t slot = ClampToInt16(CountHandCards(player) + 1);
     if (control != -1) LeaveTable(card, control);
-    HandForm* hand = LoadedHandWindow();
+    HandForm* hand = LoadedHand();
     if (hand) hand->ReleaseElementOf(card);
     TakeIntoHand(card, player, slot);
     // A card that reaches this seat's open hand window shows there at once.
@@ -89,23 +102,24 @@ void PutCardInHand(std::int16_t card, std::int16_t control, std::int16_t player)
 }
 
 void DrawCardToHandWindow(std::int16_t deck, std::int16_t card) {
-    if (!ValidDeck(deck) || !CardTable::Contains(card)) return;
-    HandForm& hand = HandWindow();
+    RunningGame* game = CurrentGame();
+    if (!game || !ValidDeck(deck) || !CardTable::Contains(card)) return;
+    HandForm& hand = HandWindow(*game);
     Game.nextDrawPositions[deck] = ClampToInt16(Game.nextDrawPositions[deck] + 1);
     // The window gives the card its element and its place.
     DrawIntoHand(card, Cards[card].owner, Cards[card].controlIndex, true);
     ShowInHandWindow(hand, card);
     if (IsDeckEmpty(deck))
-        if (MainForm* table = TableWindow())
-            if (controls::TranspImg* image = table->DeckImg(deck))
-                image->loadNewPicture(Game.discardImages[deck], true);
+        if (controls::TranspImg* image = game->Table().DeckImg(deck))
+            image->loadNewPicture(Game.discardImages[deck], true);
     BringHandWindowForward(hand);
     UpdateDeckCountCaption(deck);
 }
 
 void MoveCardToHandWindow(std::int16_t card, std::int16_t control) {
-    if (!CardTable::Contains(card)) return;
-    HandForm& hand = HandWindow();
+    RunningGame* game = CurrentGame();
+    if (!game || !CardTable::Contains(card)) return;
+    HandForm& hand = HandWindow(*game);
     if (control != -1) LeaveTable(card, control);
     TakeIntoHand(card, Game.CurrentPlayer);
     ShowFace(card, true);
@@ -116,9 +130,8 @@ void MoveCardToHandWindow(std::int16_t card, std::int16_t control) {
 
 void ShowOwnHandFaces() {
     if (AllCardsVisible != kFalse || Game.external_hand != kFalse) return;
-    MainForm* table = TableWindow();
-    const CardActions* actions = Actions();
-    if (!table || !actions) return;
+    const CardActions* actions = GameActions();
+    if (!actions) return;
     for (int n = 1; n <= std::min<int>(Game.totalCards, kMaxCards); ++n) {
         const auto card = static_cast<std::int16_t>(n);
         const CardRecord& c = Cards[card];
@@ -137,10 +150,10 @@ void ShowOwnHandFaces() {
 }
 
 std::int16_t DropCardFromHand_body(std::int16_t card, int top, int left, std::int16_t owner, bool faceDown) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     // Only a card still held can be laid out of a hand; another copy would show it twice.
     if (!table || !CardTable::Contains(card) || Cards[card].inHand == kFalse) return -1;
-    if (HandForm* hand = LoadedHandWindow()) hand->ReleaseElementOf(card);
+    if (HandForm* hand = LoadedHand()) hand->ReleaseElementOf(card);
     const std::int16_t control = NewCardControl();
     controls::TranspImg* image = table->crd(control);
     if (!image) return -1;
@@ -158,20 +171,21 @@ std::int16_t DropCardFromHand_body(std::int16_t card, int top, int left, std::in
 }
 
 void BasePict_DragDrop(platform::NativeWidget* source, double x, double y) {
-    HandForm* hand = LoadedHandWindow();
-    MainForm* table = TableWindow();
-    if (!hand || !table) return;
+    RunningGame* game = CurrentGame();
+    HandForm* hand = game ? LoadedHandWindow(*game) : nullptr;
+    if (!hand) return;
+    MainForm* table = &game->Table();
     const int element = hand->DesktopDragElement();
     const controls::TranspImg* dragged = hand->crd(element);
     if (!dragged || dragged->Surface().Handle() != source) return;
     const std::int16_t card = hand->CardOfElement(element);
     if (card == 0 || Cards[card].inHand == kFalse) return;
-    const bool faceDown = HandDropFaceDown;
+    const bool faceDown = hand->DropFaceDown;
     const std::int16_t owner = Cards[card].owner;
     // The grab point is the hand card's control's; what the pointer holds is that point of its
     // picture, which the new control draws from its own origin.
-    const int grabX = HandGrabX == -1 ? 0 : HandGrabX - dragged->GetOriginLeft();
-    const int grabY = HandGrabX == -1 ? 0 : HandGrabY - dragged->GetOriginTop();
+    const int grabX = hand->GrabX == -1 ? 0 : hand->GrabX - dragged->GetOriginLeft();
+    const int grabY = hand->GrabX == -1 ? 0 : hand->GrabY - dragged->GetOriginTop();
     const std::int16_t control = DropCardFromHand_body(card, 0, 0, owner, faceDown);
     controls::TranspImg* image = table->crd(control);
     if (!image) return;
@@ -197,11 +211,11 @@ void DrawCardToOtherHand(std::int16_t deck, std::int16_t player) {
     // A slot number, as for any card held by another seat.
     DrawIntoHand(card, player, ClampToInt16(held + 1), false);
     UpdateHandSizeCaptions();
-    if (TableWindow()) UpdateDeckCountCaption(deck);
+    if (CurrentTable()) UpdateDeckCountCaption(deck);
 }
 
 std::int16_t TakePileCardToTable(std::int16_t card, std::int16_t player, std::int16_t k) {
-    const CardActions* actions = Actions();
+    const CardActions* actions = GameActions();
     if (!actions || !CardTable::Contains(card)) return -1;
     std::int16_t control = Cards[card].controlIndex;
     // A card already on the table (held in an area) keeps its control and its place and only
@@ -217,7 +231,7 @@ std::int16_t TakePileCardToTable(std::int16_t card, std::int16_t player, std::in
 }
 
 void TakeCardToTableHand(std::int16_t card, int top, int left, std::int16_t player) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     if (!table || player < 1 || player > kMaxPlayers) return;
     const std::int16_t control = TakePileCardToTable(card, player, 1);
     if (controls::TranspImg* image = table->crd(control)) image->Surface().Move(left, top);

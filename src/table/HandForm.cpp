@@ -17,26 +17,14 @@
 #include "table/InfoPanel.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 #include "table/TableSetup.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
-std::int16_t HandControlCount = 0;
-std::int16_t HandGrabX = -1;
-std::int16_t HandGrabY = -1;
-bool HandDropFaceDown = false;
-
 namespace {
-
-std::unique_ptr<HandForm> g_hand;
-
-// The place and size of the window when it was last closed in this game; the width lives with
-// the table's state (HandWindowWidth), which a new game forgets.
-int g_savedLeft = 0;
-int g_savedTop = 0;
-int g_savedHeight = 0;
 
 // The window's first size in a game.
 constexpr int kFirstWidth = 9000;
@@ -61,7 +49,7 @@ platform::ControlArray<controls::TranspImg>::Factory CardsIn(platform::NativeWid
 
 } // namespace
 
-HandForm::HandForm() : crd(CardsIn(BasePict.Handle())) {
+HandForm::HandForm(RunningGame& game) : crd(CardsIn(BasePict.Handle())), game_(game) {
     form.SetCaption("Hand");
     form.SetKeyPreview(true);
     BasePict.SetBorderStyle(0);
@@ -92,7 +80,7 @@ HandForm::HandForm() : crd(CardsIn(BasePict.Handle())) {
     Move2Desktop.OnClick = [this] { StartDragToTable(false); };
     Move2DesktopFaceDown.OnClick = [this] { StartDragToTable(true); };
     InfoMenuItem.OnClick = [this] {
-        if (const std::int16_t card = CardOfElement(menuElement_)) ShowCardInfoForm(card);
+        if (const std::int16_t card = CardOfElement(menuElement_)) ShowCardInfoForm(game_.Table(), card);
     };
     DiscardAction.OnClick = [this] { DiscardCardProcedure(); };
 }
@@ -113,9 +101,9 @@ void HandForm::WireElement(int index, controls::TranspImg& element) {
     // Where the pointer first meets the dragged card is where it holds it; passing over another
     // card on the way says nothing about that.
     element.Surface().OnDragOver = [this, index](const platform::DragEvent& e) {
-        if (HandGrabX != -1 || index != desktopDrag_) return;
-        HandGrabX = ClampToInt16(static_cast<long long>(e.x));
-        HandGrabY = ClampToInt16(static_cast<long long>(e.y));
+        if (GrabX != -1 || index != desktopDrag_) return;
+        GrabX = ClampToInt16(static_cast<long long>(e.x));
+        GrabY = ClampToInt16(static_cast<long long>(e.y));
     };
 }
 
@@ -124,9 +112,9 @@ std::int16_t HandForm::CardOfElement(int element) const {
 }
 
 std::int16_t HandForm::NewElement() {
-    const std::int16_t element = HandControlCount;
+    const std::int16_t element = ControlCount;
     if (!crd(element)) crd.Load(element);
-    HandControlCount = ClampToInt16(HandControlCount + 1);
+    ControlCount = ClampToInt16(ControlCount + 1);
     return element;
 }
 
@@ -147,7 +135,7 @@ void HandForm::Form_Load() {
     desktopDrag_ = -1;
     // Where it was last closed; the first time, centred over the table.
     if (HandWindowWidth > 0)
-        form.Move(g_savedLeft, g_savedTop, HandWindowWidth, g_savedHeight);
+        form.Move(game_.handLeft, game_.handTop, HandWindowWidth, game_.handHeight);
     else
         form.Resize(kFirstWidth, kFirstHeight);
     if (controls::TranspImg* first = crd(0)) {
@@ -158,7 +146,7 @@ void HandForm::Form_Load() {
     if (HandWindowWidth < 1) ArrangeHandCards();
     InfoMenuItem.SetVisible(Game.card_info != kFalse);
     DiscardAction.SetVisible(GetBoolDirective("CARDMENU", "useDiscard", true));
-    if (const MainForm* table = TableWindow()) BasePict.SetBackColor(table->BasePict.BackColor());
+    BasePict.SetBackColor(game_.Table().BasePict.BackColor());
     BasePict.Move(0, 0, form.ScaleWidth(), form.ScaleHeight());
     ToolTipTimer.SetInterval(controls::CardTooltipDelay());
     ToolTipTimer.SetEnabled(true);
@@ -168,9 +156,9 @@ void HandForm::Form_Load() {
 }
 
 void HandForm::Form_Unload() {
-    g_savedLeft = form.Left();
-    g_savedTop = form.Top();
-    g_savedHeight = form.Height();
+    game_.handLeft = form.Left();
+    game_.handTop = form.Top();
+    game_.handHeight = form.Height();
     HandWindowWidth = ClampToInt16(form.Width());
     ToolTipTimer.SetEnabled(false);
     HideHandCardTip();
@@ -217,7 +205,7 @@ void HandForm::FillHandWindow() {
             PlaceInHandWindow(card, static_cast<std::int16_t>(element), left, top);
         }
     }
-    HandControlCount = ClampToInt16(n);
+    ControlCount = ClampToInt16(n);
 }
 
 void HandForm::ArrangeHandCards() {
@@ -277,7 +265,7 @@ void HandForm::crd_MouseMove(int index, platform::PixelPoint at) {
         if (allowed.dx != 0 || allowed.dy != 0) s.Move(s.Left() + allowed.dx, s.Top() + allowed.dy);
         MoveInHandWindow(card, s.Left(), s.Top());
     }
-    if (card != 0) ShowCardInfo(card);
+    if (card != 0) ShowCardInfo(game_.Table(), card);
 }
 
 void HandForm::crd_MouseUp() {
@@ -289,14 +277,14 @@ void HandForm::crd_DblClick(int index) {
     const std::int16_t card = CardOfElement(index);
     if (card == 0 || Cards[card].deck < 0 || Cards[card].deck >= kMaxDecks) return;
     if (Game.decks[Cards[card].deck].zoom == 100.0f) return;
-    if (CardActions* actions = Actions()) actions->ZoomOn(card);
+    if (CardActions* actions = game_.Table().cardActions.get()) actions->ZoomOn(card);
 }
 
 void HandForm::StartDragToTable(bool faceDown) {
     controls::TranspImg* image = crd(menuElement_);
     if (!image || CardOfElement(menuElement_) == 0) return;
-    HandGrabX = -1;
-    HandDropFaceDown = faceDown;
+    GrabX = -1;
+    DropFaceDown = faceDown;
     desktopDrag_ = menuElement_;
     image->Surface().Drag();
 }
@@ -315,10 +303,11 @@ void HandForm::DiscardCardProcedure_body(std::int16_t card) {
     if (!CardTable::Contains(card) || Cards[card].inHand == kFalse) return;
     const std::int16_t deck = Cards[card].deck;
     if (deck < 0 || deck >= kMaxDecks || deck >= Game.deckCount) return;
-    if (HandForm* hand = LoadedHandWindow()) hand->ReleaseElementOf(card);
+    RunningGame* game = CurrentGame();
+    if (HandForm* hand = game ? LoadedHandWindow(*game) : nullptr) hand->ReleaseElementOf(card);
     DiscardCard(card);
     UpdateHandSizeCaptions();
-    if (TableWindow()) {
+    if (game) {
         LoadDeckImages(true);
         UpdateDeckCountCaption(deck);
     }
@@ -358,34 +347,34 @@ void HandForm::HideHandCardTip() {
     CTipH.reset();
 }
 
-HandForm& HandWindow() {
-    if (!g_hand) g_hand = std::make_unique<HandForm>();
-    g_hand->form.Load();
-    return *g_hand;
+HandForm& HandWindow(RunningGame& game) {
+    if (!game.hand) game.hand = std::make_unique<HandForm>(game);
+    game.hand->form.Load();
+    return *game.hand;
 }
 
-HandForm* LoadedHandWindow() {
-    return g_hand && g_hand->form.Loaded() ? g_hand.get() : nullptr;
+HandForm* LoadedHandWindow(RunningGame& game) {
+    return game.hand && game.hand->form.Loaded() ? game.hand.get() : nullptr;
 }
 
-void ShowHandForm() {
+void ShowHandForm(RunningGame& game) {
     if (Game.external_hand == kFalse) return;
-    HandForm& hand = HandWindow();
+    HandForm& hand = HandWindow(game);
     KeepAboveTable(hand.form);
     hand.form.Show();
     hand.form.Activate();
 }
 
-void UnloadHandForm() {
-    if (g_hand) g_hand->form.Unload();
+void UnloadHandForm(RunningGame& game) {
+    if (game.hand) game.hand->form.Unload();
 }
 
-void ForgetHandForm() {
-    UnloadHandForm();
+void ForgetHandForm(RunningGame& game) {
+    UnloadHandForm(game);
     HandWindowWidth = -1;
 }
 
-void DestroyHandForm() {
-    UnloadHandForm();
-    g_hand.reset();
+void DestroyHandForm(RunningGame& game) {
+    UnloadHandForm(game);
+    game.hand.reset();
 }

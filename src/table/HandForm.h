@@ -15,18 +15,11 @@
 #include <memory>
 #include <string>
 
-// Elements of the hand window's card array in use, element 0 included; the next card that enters
-// the window takes element HandControlCount.
-extern std::int16_t HandControlCount;
-// A card dragged from the hand window onto the table: the point where it was grabbed (twips of
-// the card, HandGrabX -1 until the drag first passes over it) and whether it lands face down.
-extern std::int16_t HandGrabX;
-extern std::int16_t HandGrabY;
-extern bool HandDropFaceDown;
+class RunningGame;
 
 class HandForm {
   public:
-    HandForm();
+    explicit HandForm(RunningGame& game);
     ~HandForm();
     HandForm(const HandForm&) = delete;
     HandForm& operator=(const HandForm&) = delete;
@@ -43,7 +36,16 @@ class HandForm {
     platform::Menu Move2DesktopFaceDown{ActionsMenu, "Move to desktop Face Down"};
     platform::Menu DiscardAction{ActionsMenu, "Discard"};
 
-    // Loads an element for one more card (the next one, HandControlCount) and returns its index.
+    // Elements of the card array in use, element 0 included; the next card that enters the window
+    // takes element ControlCount.
+    std::int16_t ControlCount = 0;
+    // A card dragged from the window onto the table: the point where it was grabbed (twips of the
+    // card, GrabX -1 until the drag first passes over it) and whether it lands face down.
+    std::int16_t GrabX = -1;
+    std::int16_t GrabY = -1;
+    bool DropFaceDown = false;
+
+    // Loads an element for one more card (the next one, ControlCount) and returns its index.
     std::int16_t NewElement();
     // The element's card (its Tag); 0 when the element shows none.
     std::int16_t CardOfElement(int element) const;
@@ -81,6 +83,7 @@ class HandForm {
     void crd_MouseUp();
     void crd_DblClick(int index);
 
+    RunningGame& game_;
     int dragged_ = -1;
     bool sendToBack_ = false;
     platform::PixelPoint grab_{};
@@ -90,15 +93,15 @@ class HandForm {
     std::string lastTip_;
 };
 
-// The hand window, made and loaded (its cards filled in from the card table) when needed.
-HandForm& HandWindow();
-// The hand window while it is loaded; nullptr otherwise.
-HandForm* LoadedHandWindow();
+// The game's hand window, made and loaded (its cards filled in from the card table) when needed.
+HandForm& HandWindow(RunningGame& game);
+// The game's hand window while it is loaded; nullptr otherwise.
+HandForm* LoadedHandWindow(RunningGame& game);
 // Shows the hand window (the table's hand button and keys, a draw into the hand).
-void ShowHandForm();
+void ShowHandForm(RunningGame& game);
 // Closes it, keeping its place and size for its next opening in this game.
-void UnloadHandForm();
+void UnloadHandForm(RunningGame& game);
 // The window goes with the table that owns its game.
-void DestroyHandForm();
-// A new game on the table: the window closes and opens next at its first place.
-void ForgetHandForm();
+void DestroyHandForm(RunningGame& game);
+// A new deal on the table: the window closes and opens next at its first place.
+void ForgetHandForm(RunningGame& game);

@@ -11,11 +11,10 @@
 #include "state/HandMgmt.h"
 #include "state/Helpers.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 #include "table/TableSetup.h"
 
 #include <algorithm>
-
-InfoPanelSettingsRecord InfoPanelSettings;
 
 namespace {
 
@@ -29,8 +28,12 @@ std::int16_t Positive(const std::string& value) {
     return std::max<std::int16_t>(0, LeadingInt16(value));
 }
 
-bool HandLabelsShown() {
-    return InfoPanelSettings.showHandSize != kFalse && Game.external_hand != kFalse;
+const InfoPanelSettingsRecord& SettingsOf(MainForm& table) {
+    return table.Running().infoPanel;
+}
+
+bool HandLabelsShown(MainForm& table) {
+    return SettingsOf(table).showHandSize != kFalse && Game.external_hand != kFalse;
 }
 
 int Players() {
@@ -47,14 +50,9 @@ int IconIndex(int seat, int k) {
     return (seat - 1) * kHandIcons + (k - 1);
 }
 
-// The card the zoom picture shows, and the file it shows of it: flipped or taken into a hand, the
-// same card shows another picture.
-std::int16_t g_shownCard = 0;
-std::string g_shownPicture;
-
 } // namespace
 
-void ReadInfoPanelSettings(const std::string& file) {
+void ReadInfoPanelSettings(MainForm& table, const std::string& file) {
     InfoPanelSettingsRecord s;
     const auto key = [&](const char* name) { return GetIni("INFOPANEL", name, file); };
     s.width = Positive(key("width"));
@@ -74,38 +72,37 @@ void ReadInfoPanelSettings(const std::string& file) {
     s.cardInfoPosY = Positive(key("CardInfoPosY"));
     s.maxHeightForCardInfo = Positive(key("maxHeightForCardInfo"));
     s.minHeightForCardInfo = Positive(key("minHeightForCardInfo"));
-    InfoPanelSettings = s;
-    g_shownCard = 0;
-    g_shownPicture.clear();
+    RunningGame& game = table.Running();
+    game.infoPanel = s;
+    game.zoomedCard = 0;
+    game.zoomedPicture.clear();
 }
 
-void LayoutInfoPanel() {
-    MainForm* table = TableWindow();
-    if (!table) return;
-    const InfoPanelSettingsRecord& s = InfoPanelSettings;
+void LayoutInfoPanel(MainForm& table) {
+    const InfoPanelSettingsRecord& s = SettingsOf(table);
     if (s.width == 0) {
-        table->InfoPanel.SetVisible(false);
+        table.InfoPanel.SetVisible(false);
         return;
     }
-    const int W = table->Window().ScaleWidth();
-    const int H = table->Window().ScaleHeight();
-    table->InfoPanel.Move(W - s.width, 0, s.width, H);
+    const int W = table.Window().ScaleWidth();
+    const int H = table.Window().ScaleHeight();
+    table.InfoPanel.Move(W - s.width, 0, s.width, H);
     if (!s.background.empty()) {
         const auto back = static_cast<platform::Colour>(ParseColour(s.background));
-        table->InfoPanel.SetBackColor(back);
-        table->InfoPanel.Cls();
+        table.InfoPanel.SetBackColor(back);
+        table.InfoPanel.Cls();
         // The description stays readable on a dark panel.
         const int light = platform::RedOf(back) * 3 + platform::GreenOf(back) * 6 + platform::BlueOf(back);
-        table->CardInfoLabel.SetForeColor(light < 1280 ? platform::MakeColour(255, 255, 255) : 0);
+        table.CardInfoLabel.SetForeColor(light < 1280 ? platform::MakeColour(255, 255, 255) : 0);
     }
-    table->InfoPanel.SetVisible(true);
-    table->InfoPanel.ZOrder(true);
+    table.InfoPanel.SetVisible(true);
+    table.InfoPanel.ZOrder(true);
 
-    controls::TranspImg& zoom = table->ZoomImg;
+    controls::TranspImg& zoom = table.ZoomImg;
     zoom.Surface().SetVisible(s.showZoom != kFalse);
     if (s.showZoom) zoom.Surface().Move((s.width - zoom.Surface().Width()) / 2 + 50, 120);
 
-    platform::Label& info = table->CardInfoLabel;
+    platform::Label& info = table.CardInfoLabel;
     info.SetVisible(s.showInfo != kFalse);
     if (s.showInfo) {
         const int top = s.cardInfoPosY > 0 ? s.cardInfoPosY : info.Top();
@@ -115,21 +112,21 @@ void LayoutInfoPanel() {
         if (s.minHeightForCardInfo > 0) height = std::max<int>(height, s.minHeightForCardInfo);
         info.Move(100, top, std::max(0, s.width - 200), std::max(0, height));
     }
-    if (s.showHandSize) DrawHandIcons();
-    if (s.showToolbar) LayoutToolBar();
+    if (s.showHandSize) DrawHandIcons(table);
+    if (s.showToolbar) LayoutToolBar(table);
 }
 
-void LayoutToolBar() {
-    MainForm* table = TableWindow();
-    if (!table || InfoPanelSettings.width <= 0) return;
+void LayoutToolBar(MainForm& table) {
+    const int panelWidth = SettingsOf(table).width;
+    if (panelWidth <= 0) return;
     controls::cpvButton* rows[2][4] = {
-        {&table->addNumMarker, &table->addGraphMakerBtn, &table->diceRollerBtn, &table->showNotesBtn},
-        {&table->saveGameBtn, &table->reportBtn, &table->EndGameBtn, &table->showHandAreaBtn},
+        {&table.addNumMarker, &table.addGraphMakerBtn, &table.diceRollerBtn, &table.showNotesBtn},
+        {&table.saveGameBtn, &table.reportBtn, &table.EndGameBtn, &table.showHandAreaBtn},
     };
     // Four buttons share the panel's width between margins of 50 twips.
-    const int width = std::max(300, (InfoPanelSettings.width - 100 - 3 * 20) / 4);
-    const int height = table->addNumMarker.Surface().Height();
-    int top = table->hsb.Top() - 2 * height - 50;
+    const int width = std::max(300, (panelWidth - 100 - 3 * 20) / 4);
+    const int height = table.addNumMarker.Surface().Height();
+    int top = table.hsb.Top() - 2 * height - 50;
     for (auto& row : rows) {
         int left = 50;
         for (controls::cpvButton* button : row) {
@@ -141,47 +138,47 @@ void LayoutToolBar() {
     }
 }
 
-void ShowCardInfo(std::int16_t card) {
-    MainForm* table = TableWindow();
-    if (!table || !CardTable::Contains(card)) return;
+void ShowCardInfo(MainForm& table, std::int16_t card) {
+    if (!CardTable::Contains(card)) return;
+    RunningGame& game = table.Running();
+    const InfoPanelSettingsRecord& s = game.infoPanel;
     const CardRecord& c = Cards[card];
     // Another seat's card in a hand or face down keeps its face and its description hidden.
     const bool hidden =
         c.owner != Game.CurrentPlayer && (IsCardInHand(c.controlIndex, card) || c.faceShown == kFalse);
-    if (InfoPanelSettings.showZoom) {
+    if (s.showZoom) {
         const bool validDeck = c.deck >= 0 && c.deck < kMaxDecks;
         const std::string path =
             hidden ? (validDeck ? Game.backImages[c.deck] : std::string()) : GameImagePath(c.image);
-        if (card != g_shownCard || path != g_shownPicture) {
-            table->ZoomImg.loadNewPicture(path, true);
-            g_shownCard = card;
-            g_shownPicture = path;
+        if (card != game.zoomedCard || path != game.zoomedPicture) {
+            table.ZoomImg.loadNewPicture(path, true);
+            game.zoomedCard = card;
+            game.zoomedPicture = path;
         }
     }
-    if (InfoPanelSettings.showInfo) {
+    if (s.showInfo) {
         const std::string info = c.key.empty() || hidden ? std::string() : ReadCardInfoFile(c.key);
         std::string text = kNoInfo;
         if (!info.empty()) {
             text = GetField(info, 1, "|") + "\r\n\r\n" + CardInfoDescription(info);
         }
-        table->CardInfoLabel.SetCaption(text);
+        table.CardInfoLabel.SetCaption(text);
     }
 }
 
-void DrawHandIcons() {
-    MainForm* table = TableWindow();
-    if (!table || !HandLabelsShown()) return;
-    const InfoPanelSettingsRecord& s = InfoPanelSettings;
+void DrawHandIcons(MainForm& table) {
+    if (!HandLabelsShown(table)) return;
+    const InfoPanelSettingsRecord& s = SettingsOf(table);
     const auto colour = static_cast<platform::Colour>(ParseColour(s.handColour));
     const std::string iconPath = platform::ProgramFolder() + "\\" + Game.directory + "\\crdIcon.jpg";
     const auto icon = FileExists(iconPath) ? platform::Picture::LoadShared(iconPath) : std::nullopt;
     int top = s.handTop;
     for (int p = 1; p <= Players(); ++p) {
-        platform::Label* label = table->HandLabel(p - 1);
-        if (!label) label = table->HandLabel.Load(p - 1);
+        platform::Label* label = table.HandLabel(p - 1);
+        if (!label) label = table.HandLabel.Load(p - 1);
         if (!label) continue;
         if (p > 1) {
-            const platform::Label* previous = table->HandLabel(p - 2);
+            const platform::Label* previous = table.HandLabel(p - 2);
             top = previous->Top() + previous->Height() + 180;
         }
         label->SetForeColor(colour);
@@ -191,8 +188,8 @@ void DrawHandIcons() {
         if (s.hideHandIcons || !icon) continue;
         for (int k = 1; k <= kHandIcons; ++k) {
             const int index = IconIndex(p, k);
-            platform::Image* image = table->HandIcon(index);
-            if (!image) image = table->HandIcon.Load(index);
+            platform::Image* image = table.HandIcon(index);
+            if (!image) image = table.HandIcon.Load(index);
             if (!image) continue;
             image->SetPicture(*icon);
             image->Move(label->Left() + label->Width() + 80 + (k - 1) * (image->Width() + 20),
@@ -203,17 +200,18 @@ void DrawHandIcons() {
 }
 
 void UpdateHandSizeCaptions() {
-    MainForm* table = TableWindow();
-    if (!table) return;
+    RunningGame* game = CurrentGame();
+    if (!game) return;
+    MainForm& table = game->Table();
     if (GetBoolDirective("GAME", "showAdversaryHandOnCaption", false)) UpdateTitle();
-    if (!HandLabelsShown()) return;
+    if (!HandLabelsShown(table)) return;
     for (int p = 1; p <= Players(); ++p) {
-        platform::Label* label = table->HandLabel(p - 1);
+        platform::Label* label = table.HandLabel(p - 1);
         if (!label) continue;
         label->SetCaption(HandCaption(p));
-        if (InfoPanelSettings.hideHandIcons) continue;
+        if (game->infoPanel.hideHandIcons) continue;
         const int cards = CountHandCards(static_cast<std::int16_t>(p));
         for (int k = 1; k <= kHandIcons; ++k)
-            if (platform::Image* image = table->HandIcon(IconIndex(p, k))) image->SetVisible(k <= cards);
+            if (platform::Image* image = table.HandIcon(IconIndex(p, k))) image->SetVisible(k <= cards);
     }
 }

@@ -24,17 +24,18 @@ struct InfoPanelSettingsRecord {
     std::int16_t minHeightForCardInfo = 0;
 };
 
-// Read once per game, while the table's look is set up.
-extern InfoPanelSettingsRecord InfoPanelSettings;
+class MainForm;
 
-void ReadInfoPanelSettings(const std::string& file);
+// Read once per game, while the table's look is set up: the settings are the table's game's.
+void ReadInfoPanelSettings(MainForm& table, const std::string& file);
 // Shows or hides the panel and places its parts for the window's present size.
-void LayoutInfoPanel();
+void LayoutInfoPanel(MainForm& table);
 // Fills the panel for the card under the mouse; what another seat keeps hidden stays hidden.
-void ShowCardInfo(std::int16_t card);
-void DrawHandIcons();
+void ShowCardInfo(MainForm& table, std::int16_t card);
+void DrawHandIcons(MainForm& table);
 // Places the table window's eight buttons in two rows at the panel's foot.
-void LayoutToolBar();
+void LayoutToolBar(MainForm& table);
+// The hand labels of the game on the table, if any.
 void UpdateHandSizeCaptions();
 
 // The most card icons shown after a seat's hand label.

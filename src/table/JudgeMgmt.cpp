@@ -3,6 +3,7 @@
 #include "state/TableState.h"
 #include "table/MainForm.h"
 #include "table/PlayerSelectForm.h"
+#include "table/RunningGame.h"
 #include "table/TableSetup.h"
 
 #include <algorithm>
@@ -17,5 +18,5 @@ void SelectActingPlayer() {
     const int chosen = PlayerSelectForm::Choose("Select player", names);
     if (chosen == -1) return;
     Game.CurrentPlayer = static_cast<std::int16_t>(chosen);
-    if (TableWindow()) UpdateTitle();
+    if (CurrentTable()) UpdateTitle();
 }

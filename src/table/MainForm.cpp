@@ -27,6 +27,7 @@
 #include "table/NotesForm.h"
 #include "table/Outbox.h"
 #include "table/ReportForm.h"
+#include "table/RunningGame.h"
 #include "table/TableKeys.h"
 #include "table/TableMarkers.h"
 #include "table/ToolBarForm.h"
@@ -35,8 +36,6 @@
 #include <cstdlib>
 
 namespace {
-
-MainForm* g_tableWindow = nullptr;
 
 constexpr int kSeatLabels = kMaxPlayers;
 // A scroll bar's range is 16-bit.
@@ -61,16 +60,13 @@ platform::ControlArray<controls::zLabelA>::Factory LabelsIn(platform::NativeWidg
 
 } // namespace
 
-MainForm* TableWindow() {
-    return g_tableWindow;
-}
-
 void KeepAboveTable(platform::Form& window) {
-    if (g_tableWindow && &g_tableWindow->Window() != &window) window.SetOwner(&g_tableWindow->Window());
+    MainForm* table = CurrentTable();
+    if (table && &table->Window() != &window) window.SetOwner(&table->Window());
 }
 
-MainForm::MainForm()
-    : BasePict(form_.Handle()), hsb(form_.Handle(), false), vsb(form_.Handle(), true),
+MainForm::MainForm(RunningGame& game)
+    : game_(game), BasePict(form_.Handle()), hsb(form_.Handle(), false), vsb(form_.Handle(), true),
       EmptyFrame(form_.Handle()), corner(form_.Handle()), QuickMsg(BasePict.Handle()),
       InfoPanel(form_.Handle()), ZoomImg(InfoPanel.Handle()), CardInfoLabel(InfoPanel.Handle()),
       HandLabel(platform::LikeFirst<platform::Label>()), HandIcon(platform::LikeFirst<platform::Image>()),
@@ -227,14 +223,13 @@ MainForm::MainForm()
     Others.newNumMarker = [](const std::string& value, int top, int left) {
         return static_cast<int>(NewMarkerNumProc(value, ClampToInt16(top), ClampToInt16(left), ""));
     };
-    Others.showHandForm = [] { ShowHandForm(); };
-    Others.unloadHandForm = [] { UnloadHandForm(); };
-    Others.unloadMarkerForm = [] {
-        if (MarkerForm* picker = MarkerPicker()) picker->Window().Unload();
+    Others.showHandForm = [this] { ShowHandForm(game_); };
+    Others.unloadHandForm = [this] { UnloadHandForm(game_); };
+    Others.unloadMarkerForm = [this] {
+        if (Markers) Markers->Picker().Window().Unload();
     };
 
     previousView_ = SetTableView(this);
-    g_tableWindow = this;
     cardActions = std::make_unique<CardActions>(*this);
 
     Keys = std::make_unique<TableKeys>(*this);
@@ -247,6 +242,12 @@ MainForm::MainForm()
 }
 
 MainForm::~MainForm() {
+    CloseGame();
+}
+
+void MainForm::CloseGame() {
+    if (closed_) return;
+    closed_ = true;
     ToolBar.reset();
     DesignToolBar.reset();
     Keys.reset();
@@ -258,7 +259,6 @@ MainForm::~MainForm() {
     Reports.reset();
     Log.reset();
     Notes.reset();
-    if (g_tableWindow == this) g_tableWindow = nullptr;
     SetTableView(previousView_);
 }
 
@@ -383,7 +383,7 @@ void MainForm::WireCard(int index, controls::TranspImg& card) {
         if (!crd(index)) return;
         const std::int16_t card = CardOnTableControl(static_cast<std::int16_t>(index));
         HoveredCard = card == 0 ? std::string() : std::to_string(card);
-        ShowCardInfo(card);
+        ShowCardInfo(*this, card);
         // In debug mode the quick-result label tells which card the mouse is over.
         CardDebugText(QuickMsg, index, HoveredCard, static_cast<int>(at.x), static_cast<int>(at.y));
     };
@@ -413,7 +413,7 @@ void MainForm::SetBareTable(int heightTwips, int widthTwips) {
 void MainForm::setSB() {
     const int W = form_.ScaleWidth();
     const int H = form_.ScaleHeight();
-    const int P = InfoPanelSettings.width;
+    const int P = game_.infoPanel.width;
     const int h = hsb.Height();
     const int v = vsb.Width();
     if (H == 0 || H - h <= 0) return;
@@ -441,7 +441,7 @@ void MainForm::setSB() {
     EmptyFrame.ZOrder(true);
     corner.Move(W - v, H - h);
     corner.ZOrder(true);
-    LayoutInfoPanel();
+    LayoutInfoPanel(*this);
     ScrollTo();
 }
 
@@ -452,7 +452,7 @@ void MainForm::ScrollTo() {
 void MainForm::Form_Resize() {
     if (form_.State() == platform::WindowState::Minimised) return;
     // The panel keeps a strip of table beside it.
-    const int P = InfoPanelSettings.width;
+    const int P = game_.infoPanel.width;
     if (P != 0 && form_.Width() < P + 400) form_.SetWidth(P + 400);
     setSB();
 }

@@ -29,22 +29,29 @@ class DiceRollerForm;
 class LogForm;
 class NotesForm;
 class ReportForm;
+class RunningGame;
 class TableKeys;
 class TableMarkers;
 class ToolBarForm;
 
 class MainForm : public TableView {
-  public:
+    // The game makes its table window.
+    friend class RunningGame;
     // Makes the window and runs its load: the designed elements, the seat labels and areas, the
-    // tooltip timer. It becomes the model's view and the table window until it goes.
-    MainForm();
+    // tooltip timer. It becomes the model's view until it goes.
+    explicit MainForm(RunningGame& game);
+
+  public:
     ~MainForm() override;
     MainForm(const MainForm&) = delete;
     MainForm& operator=(const MainForm&) = delete;
 
     platform::Form& Window() { return form_; }
+    // The game the window shows.
+    RunningGame& Running() { return game_; }
 
   private:
+    RunningGame& game_;
     platform::Form form_;
 
   public:
@@ -172,6 +179,8 @@ class MainForm : public TableView {
                                                 bool dicePlaced) override;
 
   private:
+    // The window's parts and windows go, and it stops being the model's view: the game ends.
+    void CloseGame();
     void Form_Resize();
     void Form_QueryUnload();
     void Form_Unload();
@@ -184,6 +193,7 @@ class MainForm : public TableView {
     void corner_MouseMove(const platform::MouseEvent& e);
 
     TableView* previousView_ = nullptr;
+    bool closed_ = false;
     // The size grip is being dragged from this point of the grip (twips).
     bool gripDrag_ = false;
     float gripStartX_ = 0;
@@ -193,9 +203,6 @@ class MainForm : public TableView {
     int hScale_ = 1;
     int vScale_ = 1;
 };
-
-// The table window in use; nullptr when none is open.
-MainForm* TableWindow();
 
 // Makes a window of the running game (the hand, the marker picker, the log, the dice, the
 // reports, the chat) an owned window of the table, so that clicking the table never buries it:

@@ -10,6 +10,7 @@
 #include "state/TableState.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 #include "table/TableMarkers.h"
 
 namespace {
@@ -17,20 +18,9 @@ namespace {
 constexpr int kEscape = 27;
 constexpr platform::Colour kGlobalKey = platform::MakeColour(128, 128, 128);
 
-std::string g_markerListOwner;
-
 } // namespace
 
-std::string& MarkerListOwner() {
-    return g_markerListOwner;
-}
-
-MarkerForm* MarkerPicker() {
-    MainForm* table = TableWindow();
-    return table && table->Markers ? &table->Markers->Picker() : nullptr;
-}
-
-MarkerForm::MarkerForm() {
+MarkerForm::MarkerForm(MainForm& table) : table_(table) {
     form_.SetCaption("Markers");
     form_.Resize(2700, 6000);
     form_.SetKeyPreview(true);
@@ -67,10 +57,9 @@ void MarkerForm::markerBar_ImageSelected(std::int16_t id) {
     if (n == 0) return;
     // The window's middle may lie under this picker or another window of the game, or off the
     // screen: the new marker goes to the nearest place where the player sees it.
-    MainForm* table = TableWindow();
-    if (controls::TranspImg* marker = table ? table->mrk(n - 1) : nullptr) {
+    if (controls::TranspImg* marker = table_.mrk(n - 1)) {
         const platform::TwipRect was = MainForm::PictureRectOf(*marker);
-        if (const std::optional<platform::TwipRect> seen = table->PlaceInView(was)) {
+        if (const std::optional<platform::TwipRect> seen = table_.PlaceInView(was)) {
             platform::ControlSurface& surface = marker->Surface();
             surface.Move(surface.Left() + seen->left - was.left, surface.Top() + seen->top - was.top);
         }
@@ -79,16 +68,16 @@ void MarkerForm::markerBar_ImageSelected(std::int16_t id) {
         Outbox().SendGraphMarkerNew(id, player, place->left, place->top);
 }
 
-void FillMarkerList(std::int16_t player) {
-    MarkerForm* picker = MarkerPicker();
-    if (!picker) return;
+void FillMarkerList(MainForm& table, std::int16_t player) {
+    if (!table.Markers) return;
+    MarkerForm* picker = &table.Markers->Picker();
     platform::Form& form = picker->Window();
     if (form.Visible() && DesignMode == kFalse) {
         form.Activate();
         return;
     }
     const std::string owner = StripBlanks(std::to_string(player));
-    MarkerListOwner() = owner;
+    table.Running().markerListOwner = owner;
     picker->Reload();
     controls::zBar& bar = picker->markerBar();
 

@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 
+class MainForm;
+
 class MarkerForm {
   public:
-    MarkerForm();
+    explicit MarkerForm(MainForm& table);
     ~MarkerForm();
     MarkerForm(const MarkerForm&) = delete;
     MarkerForm& operator=(const MarkerForm&) = delete;
@@ -27,16 +29,11 @@ class MarkerForm {
     void Form_Resize();
     void markerBar_ImageSelected(std::int16_t id);
 
+    MainForm& table_;
     platform::Form form_;
     std::unique_ptr<controls::zBar> markerBar_;
 };
 
-// The seat (as text) whose kinds the picker lists, for the tool bar's marker list.
-std::string& MarkerListOwner();
-
-// Rebuilds the picker for a seat and shows it; a picker already shown during play is only
-// brought to the front.
-void FillMarkerList(std::int16_t player);
-
-// The table window's picker; nullptr without a table window.
-MarkerForm* MarkerPicker();
+// Rebuilds the table's picker for a seat (the game's markerListOwner) and shows it; a picker
+// already shown during play is only brought to the front.
+void FillMarkerList(MainForm& table, std::int16_t player);

@@ -25,6 +25,7 @@
 #include "table/CarriedMarkers.h"
 #include "table/HandCards.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 #include "table/TableMarkers.h"
 #include "table/TableSetup.h"
 
@@ -40,21 +41,21 @@ namespace {
 class TableMarkerControls : public MarkerControls {
   public:
     std::optional<MarkerControlState> NumMarker(int control) override {
-        MainForm* table = TableWindow();
+        MainForm* table = CurrentTable();
         const controls::zLabelA* label = table ? table->markerNum(control) : nullptr;
         if (!label) return std::nullopt;
         const platform::ControlSurface& s = label->Surface();
         return MarkerControlState{s.Top(), s.Left(), label->caption(), s.Tag()};
     }
     std::optional<MarkerControlState> ImageMarker(int record) override {
-        MainForm* table = TableWindow();
+        MainForm* table = CurrentTable();
         const controls::TranspImg* image = table ? table->mrk(record - 1) : nullptr;
         if (!image) return std::nullopt;
         const platform::ControlSurface& s = image->Surface();
         return MarkerControlState{s.Top(), s.Left(), "", s.Tag()};
     }
     void ClearMarkers() override {
-        MainForm* table = TableWindow();
+        MainForm* table = CurrentTable();
         if (!table) return;
         for (int index : table->markerNum.Indexes())
             if (index == 0)
@@ -68,7 +69,7 @@ class TableMarkerControls : public MarkerControls {
                 table->mrk.Unload(index);
     }
     void RestoreNumMarker(int control, const MarkerControlState& state) override {
-        MainForm* table = TableWindow();
+        MainForm* table = CurrentTable();
         if (!table) return;
         controls::zLabelA* label = table->markerNum(control);
         if (!label) label = table->markerNum.Load(control);
@@ -82,7 +83,7 @@ class TableMarkerControls : public MarkerControls {
         label->Surface().BringToFront();
     }
     void RestoreImageMarker(int record, const MarkerControlState& state) override {
-        MainForm* table = TableWindow();
+        MainForm* table = CurrentTable();
         if (!table || !MarkerInstanceTable::Contains(record)) return;
         controls::TranspImg* image = table->mrk(record - 1);
         if (!image) image = table->mrk.Load(record - 1);
@@ -113,9 +114,6 @@ class TableMarkerControls : public MarkerControls {
 TableMarkerControls g_tableMarkers;
 MarkerControls* g_markers = &g_tableMarkers;
 
-// The pile positions of the game last loaded, for RestoreTablePositions after the seat login.
-PilePositions g_pilePositions{};
-
 SavedPosition PositionOf(int top, int left) {
     return {ClampToInt16(top), ClampToInt16(left)};
 }
@@ -125,7 +123,7 @@ SavedPosition PositionOf(int top, int left) {
 std::int16_t CardOnControl(const std::string& tag) {
     const std::string field = GetField(tag, 1, ",");
     if (field.empty() || field == "-1") return 0;
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     const std::int16_t control = LeadingInt16(field);
     if (!table || !table->crd(control)) return 0;
     return CardOnTableControl(control);
@@ -306,9 +304,10 @@ std::string CheckAgainstDefinition(SaveRecord& record, const std::string& gameFi
 // The running game becomes the record's. Nothing here may refuse: the record was checked whole.
 void TakeRecord(const SaveRecord& record, const std::string& gameFile, bool received) {
     const std::int16_t connectedPlayer = Game.CurrentPlayer;
+    RunningGame* game = CurrentGame();
     ResetTableState();
     ForgetCardInfo();
-    if (TableWindow()) ClearTableControls();
+    if (game) ClearTableControls();
     g_markers->ClearMarkers();
     CurrentGameFile = gameFile;
     InitGameOptions(gameFile);
@@ -324,7 +323,7 @@ void TakeRecord(const SaveRecord& record, const std::string& gameFile, bool rece
     TakeRecordCards(record);
     // Each card keeps the control it had: the markers' tags name it, and in direct play both sides
     // go on handing out the same indexes. The controls between them are free, as after a discard.
-    MainForm* table = TableWindow();
+    MainForm* table = game ? &game->Table() : nullptr;
     int controls = 0;
     for (int c = 1; c <= Game.totalCards; ++c)
         if (IsTableCard(Cards[c], Game)) controls = std::max(controls, Cards[c].controlIndex + 1);
@@ -378,9 +377,9 @@ void TakeRecord(const SaveRecord& record, const std::string& gameFile, bool rece
             MoveAttachedMarkers(Cards[c].controlIndex, 0, 0, kMarkersHide);
 
     if (table) LoadDeckImages(false);
-    for (int i = 0; i < kSavedPileSlots; ++i)
-        g_pilePositions[static_cast<std::size_t>(i)] = {record.pilePositions[i + 1].top,
-                                                        record.pilePositions[i + 1].left};
+    for (int i = 0; i < kSavedPileSlots && game; ++i)
+        game->loadedPiles[static_cast<std::size_t>(i)] = {record.pilePositions[i + 1].top,
+                                                          record.pilePositions[i + 1].left};
 
     DiceLog = record.diceLog;
     NotesText = record.notes;
@@ -409,7 +408,7 @@ MarkerControls* SetMarkerControls(MarkerControls* controls) {
 }
 
 void FillSaveRecord(SaveRecord& record) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     FillCards(record, table);
     FillDecks(record, table);
     record.diceLog = DiceLog;
@@ -517,7 +516,8 @@ bool LoadSavedGame(const std::string& fileName, bool received) {
 }
 
 void RestoreLoadedTable() {
-    if (!TableWindow()) return;
+    RunningGame* game = CurrentGame();
+    if (!game) return;
     const platform::Picture::LookScope looks;
     LoadDeckImages(false);
     LoadDice();
@@ -527,8 +527,8 @@ void RestoreLoadedTable() {
     SetIncrementMenus();
     ShowOwnHandFaces();
     SetupTableAppearance();
-    RestoreTablePositions(g_pilePositions);
+    RestoreTablePositions(game->loadedPiles);
     ApplyMarkerTooltipSetting();
-    if (TableWindow()->cardActions) TableWindow()->cardActions->SetSpecialMenu();
+    if (CardActions* actions = game->Table().cardActions.get()) actions->SetSpecialMenu();
     UpdateTitle();
 }

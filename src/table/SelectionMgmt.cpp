@@ -10,6 +10,7 @@
 #include "table/CarriedMarkers.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,13 +20,19 @@
 
 namespace {
 
+// Between games there is no table and no selection rectangle.
+CardActions* GameActions() {
+    MainForm* table = CurrentTable();
+    return table ? table->cardActions.get() : nullptr;
+}
+
 int LastCard() {
     return std::clamp<int>(Game.totalCards, 0, kMaxCards);
 }
 
 // The control that shows the card on the table; nullptr when it has none (any more).
 controls::TranspImg* LiveControl(int card) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     const std::int16_t control = Cards[card].controlIndex;
     if (!table || control < 0) return nullptr;
     if (!IsTableCard(Cards[card], Game)) return nullptr;
@@ -52,40 +59,27 @@ controls::TranspImg* Follower(int card) {
     return image;
 }
 
-// The cards that follow a dragged card, decided when its drag starts, as the dragged card's own
-// refusal is. A follower whose control was unloaded since stays behind: its image is forgotten.
-struct Follow {
-    int card;
-    std::int16_t control;
-    controls::TranspImg* image;
-    // It lay in its owner's hand area when the drag started: at the drop the card was played
-    // from the hand or put into it, as a dragged card is.
-    bool wasInHand;
-};
-struct Followers {
-    std::int16_t of = 0;
-    std::vector<Follow> cards;
-    // The card controls as they were when the images were last checked.
-    const MainForm* table = nullptr;
-    std::uint64_t generation = 0;
-    // The controls moved by the last step, reused so that a step allocates nothing.
-    std::vector<std::int16_t> moved;
-};
-Followers g_followers;
+using Follow = DragFollowers::Follow;
 
 void ForgetFollowers() {
-    g_followers.cards.clear();
-    g_followers.of = 0;
+    if (RunningGame* game = CurrentGame()) {
+        game->followers.cards.clear();
+        game->followers.of = 0;
+    }
 }
 
+// Between games no card is on a table to follow.
 std::vector<Follow>& FollowersOf(std::int16_t dragged) {
-    Followers& f = g_followers;
+    static std::vector<Follow> none;
+    RunningGame* game = CurrentGame();
+    if (!game) return none;
+    DragFollowers& f = game->followers;
     if (f.of == dragged) return f.cards;
     ForgetFollowers();
     f.of = dragged;
-    MainForm* table = TableWindow();
+    MainForm* table = &game->Table();
     f.table = table;
-    f.generation = table ? table->crd.Generation() : 0;
+    f.generation = table->crd.Generation();
     for (int card = 1; card <= LastCard(); ++card)
         if (card != dragged)
             if (controls::TranspImg* image = Follower(card))
@@ -96,13 +90,15 @@ std::vector<Follow>& FollowersOf(std::int16_t dragged) {
 
 // The followers' images, checked again only when card controls came or went since the last
 // check: while none did, every image is still the control at its index, showing its card.
-std::vector<Follow>& CheckedFollowersOf(std::int16_t dragged, const MainForm& table) {
+std::vector<Follow>& CheckedFollowersOf(std::int16_t dragged, RunningGame& game) {
     std::vector<Follow>& followers = FollowersOf(dragged);
-    if (g_followers.table == &table && g_followers.generation == table.crd.Generation()) return followers;
+    DragFollowers& kept = game.followers;
+    const MainForm& table = game.Table();
+    if (kept.table == &table && kept.generation == table.crd.Generation()) return followers;
     for (Follow& f : followers)
-        if (g_followers.table != &table || LiveControl(f.card) != f.image) f.image = nullptr;
-    g_followers.table = &table;
-    g_followers.generation = table.crd.Generation();
+        if (kept.table != &table || LiveControl(f.card) != f.image) f.image = nullptr;
+    kept.table = &table;
+    kept.generation = table.crd.Generation();
     return followers;
 }
 
@@ -116,7 +112,7 @@ void Select(int card, bool on) {
 
 void ToggleCardSelection(std::int16_t element) {
     ForgetFollowers();
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     controls::TranspImg* image = table ? table->crd(element) : nullptr;
     if (!image) return;
     const std::int16_t card = CardOnTableControl(element);
@@ -127,7 +123,7 @@ void ToggleCardSelection(std::int16_t element) {
 }
 
 void StartRubberBand(float x, float y) {
-    CardActions* actions = Actions();
+    CardActions* actions = GameActions();
     if (!actions) return;
     actions->RubberBandActive = true;
     platform::Shape& band = actions->SelectionRectangle;
@@ -137,7 +133,7 @@ void StartRubberBand(float x, float y) {
 }
 
 void UpdateRubberBand(float x, float y) {
-    CardActions* actions = Actions();
+    CardActions* actions = GameActions();
     if (!actions || !actions->RubberBandActive) return;
     platform::Shape& band = actions->SelectionRectangle;
     if (x > band.Left() && y > band.Top())
@@ -146,7 +142,7 @@ void UpdateRubberBand(float x, float y) {
 }
 
 void SelectCardsInRubberBand(float, float) {
-    CardActions* actions = Actions();
+    CardActions* actions = GameActions();
     if (!actions) return;
     actions->RubberBandActive = false;
     platform::Shape& band = actions->SelectionRectangle;
@@ -167,7 +163,7 @@ void SelectCardsInRubberBand(float, float) {
 }
 
 void SelectAllCards() {
-    if (CardActions* actions = Actions()) {
+    if (CardActions* actions = GameActions()) {
         actions->RubberBandActive = true;
         actions->SelectionRectangle.SetVisible(false);
     }
@@ -190,11 +186,11 @@ int CountSelectedCards() {
 }
 
 void DragSelectedCards(int dx, int dy, std::int16_t dragged) {
-    MainForm* table = TableWindow();
-    if (!table) return;
-    std::vector<std::int16_t>& moved = g_followers.moved;
+    RunningGame* game = CurrentGame();
+    if (!game) return;
+    std::vector<std::int16_t>& moved = game->followers.moved;
     moved.clear();
-    for (const Follow& f : CheckedFollowersOf(dragged, *table)) {
+    for (const Follow& f : CheckedFollowersOf(dragged, *game)) {
         const CardRecord& c = Cards[f.card];
         if (!f.image || c.controlIndex != f.control || c.selectionMark == -1 || c.eliminated != kFalse)
             continue;
@@ -217,9 +213,9 @@ void DragSelectedCards(int dx, int dy, std::int16_t dragged) {
 
 platform::TwipRect FollowersExtent(std::int16_t dragged) {
     platform::TwipRect extent;
-    MainForm* table = TableWindow();
-    if (!table) return extent;
-    for (const Follow& f : CheckedFollowersOf(dragged, *table))
+    RunningGame* game = CurrentGame();
+    if (!game) return extent;
+    for (const Follow& f : CheckedFollowersOf(dragged, *game))
         if (f.image && Cards[f.card].controlIndex == f.control && Cards[f.card].selectionMark != -1)
             extent = Enclosing(extent, MainForm::PictureRectOf(*f.image));
     return extent;

@@ -6,6 +6,32 @@
 #include "platform/Twips.h"
 
 #include <cstdint>
+#include <vector>
+
+class MainForm;
+namespace controls {
+class TranspImg;
+}
+
+// The cards that follow a dragged card, decided when its drag starts, as the dragged card's own
+// refusal is. A follower whose control was unloaded since stays behind: its image is forgotten.
+struct DragFollowers {
+    struct Follow {
+        int card;
+        std::int16_t control;
+        controls::TranspImg* image;
+        // It lay in its owner's hand area when the drag started: at the drop the card was played
+        // from the hand or put into it, as a dragged card is.
+        bool wasInHand;
+    };
+    std::int16_t of = 0;
+    std::vector<Follow> cards;
+    // The card controls as they were when the images were last checked.
+    const MainForm* table = nullptr;
+    std::uint64_t generation = 0;
+    // The controls moved by the last step, reused so that a step allocates nothing.
+    std::vector<std::int16_t> moved;
+};
 
 void ToggleCardSelection(std::int16_t element);
 // The rectangle, in twips of the table surface, from the press point to the right and down.

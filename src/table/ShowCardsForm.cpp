@@ -15,6 +15,7 @@
 #include "table/HandCards.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 #include "table/TableSetup.h"
 
 #include <algorithm>
@@ -22,36 +23,28 @@
 
 namespace {
 
-std::unique_ptr<ShowCardsForm> g_viewer;
-
 constexpr int kGap = 100;
 
 } // namespace
 
-void ShowCardsForm::Open(const std::vector<std::int16_t>& cards, std::int16_t deck,
+void ShowCardsForm::Open(RunningGame& game, const std::vector<std::int16_t>& cards, std::int16_t deck,
                          const std::string& caption, bool modal) {
-    g_viewer.reset();
-    g_viewer = std::make_unique<ShowCardsForm>(cards, deck);
-    if (!caption.empty()) g_viewer->form.SetCaption(caption);
+    std::unique_ptr<ShowCardsForm>& viewer = game.viewer;
+    viewer.reset();
+    viewer = std::make_unique<ShowCardsForm>(game, cards, deck);
+    if (!caption.empty()) viewer->form.SetCaption(caption);
     if (modal) {
-        g_viewer->form.ShowModal();
-        g_viewer.reset();
+        viewer->form.ShowModal();
+        viewer.reset();
     } else {
-        KeepAboveTable(g_viewer->form);
-        g_viewer->form.Show();
-        g_viewer->form.Activate();
+        KeepAboveTable(viewer->form);
+        viewer->form.Show();
+        viewer->form.Activate();
     }
 }
 
-ShowCardsForm* ShowCardsForm::Current() {
-    return g_viewer.get();
-}
-
-void ShowCardsForm::CloseCurrent() {
-    g_viewer.reset();
-}
-
-ShowCardsForm::ShowCardsForm(const std::vector<std::int16_t>& cards, std::int16_t deck) : deck_(deck) {
+ShowCardsForm::ShowCardsForm(RunningGame& game, const std::vector<std::int16_t>& cards, std::int16_t deck)
+    : game_(game), deck_(deck) {
     form.SetCaption("View cards");
     for (std::int16_t card : cards) {
         if (!CardTable::Contains(card)) continue;
@@ -122,7 +115,7 @@ ShowCardsForm::ShowCardsForm(const std::vector<std::int16_t>& cards, std::int16_
         markedCount_ += marked_[at] ? 1 : -1;
         Refresh();
     };
-    if (MainForm* table = TableWindow()) form.SetBackColor(table->BasePict.BackColor());
+    form.SetBackColor(game_.Table().BasePict.BackColor());
     current_ = 1;
     ShowAt(0, 1);
     ShowAt(1, 0);
@@ -141,7 +134,7 @@ bool ShowCardsForm::Marked(int position) const {
 }
 
 bool ShowCardsForm::MayMark() const {
-    const CardActions* actions = Actions();
+    const CardActions* actions = game_.Table().cardActions.get();
     if (actions && actions->TakeCard != kFalse) return true;
     return IsDeckSlot(deck_) && Game.decks[deck_].chooseCardFromDrawDeck != kFalse;
 }
@@ -153,7 +146,7 @@ void ShowCardsForm::ShowAt(int picture, int position) {
         image.loadNewPicture(emptyPicture_, true, fitEmpty_);
         return;
     }
-    const CardActions* actions = Actions();
+    const CardActions* actions = game_.Table().cardActions.get();
     const bool hidden = actions && actions->ShowHidden != kFalse;
     image.loadNewPicture(hidden ? backPicture_ : GameImagePath(Cards[card].image), true);
 }
@@ -175,7 +168,7 @@ void ShowCardsForm::StepBack() {
 }
 
 void ShowCardsForm::MarkMenu(int picture) {
-    const CardActions* actions = Actions();
+    const CardActions* actions = game_.Table().cardActions.get();
     const bool allowed = (actions && actions->TakeCard != kFalse) ||
                          (IsDeckSlot(deck_) && (Game.decks[deck_].chooseCardFromDiscardPile != kFalse ||
                                                 Game.decks[deck_].chooseCardFromDrawDeck != kFalse));
@@ -218,6 +211,8 @@ void ShowCardsForm::ConfirmGetCards_Click() {
         ShowMsg("Please select one or more cards (right-click to open the menu)");
         return;
     }
+    // The sends below may close the window: the game it checks that with is copied first.
+    RunningGame& game = game_;
     std::string takenList;
     std::int16_t lastDeck = -1;
     int taken = 0;
@@ -241,8 +236,7 @@ void ShowCardsForm::ConfirmGetCards_Click() {
             Outbox().SendCardToHand(card, -1, player);
         } else {
             const std::int16_t control = TakePileCardToTable(card, player, static_cast<std::int16_t>(taken));
-            const MainForm* table = TableWindow();
-            const controls::TranspImg* image = table ? table->crd(control) : nullptr;
+            const controls::TranspImg* image = game.Table().crd(control);
             Outbox().SendCardToWindowHand(card, image ? image->Surface().Top() : 0,
                                           image ? image->Surface().Left() : 0, player);
         }
@@ -250,14 +244,14 @@ void ShowCardsForm::ConfirmGetCards_Click() {
         marked_[static_cast<std::size_t>(position)] = false;
         --markedCount_;
         // The sends let events run: this window may have been closed meanwhile.
-        if (Current() != this) return;
+        if (game.viewer.get() != this) return;
     }
     if (taken > 0 && IsDeckSlot(lastDeck)) {
         std::vector<std::int16_t> cards;
         for (std::size_t at = 0; at + 3 <= takenList.size(); at += 3)
             cards.push_back(static_cast<std::int16_t>(std::atoi(takenList.substr(at, 3).c_str())));
         Outbox().SendSelectedDraw(lastDeck, cards);
-        if (Current() != this) return;
+        if (game.viewer.get() != this) return;
         CloseDrawPileGaps(lastDeck, Game.nextDrawPositions[lastDeck]);
         SettlePileTakes(lastDeck);
         AddLogEntry((taken == 1 ? std::string("One card drawn from ")

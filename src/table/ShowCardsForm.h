@@ -16,18 +16,18 @@
 #include <string>
 #include <vector>
 
+class RunningGame;
+
 class ShowCardsForm {
   public:
-    // Opens the viewer on a list of cards (from the top of a pile, or a hand) for the deck whose
-    // directives apply; the caption "" keeps "View cards". A modal viewer returns once it closes.
-    static void Open(const std::vector<std::int16_t>& cards, std::int16_t deck, const std::string& caption,
-                     bool modal);
-    // The open viewer; nullptr when none is open.
-    static ShowCardsForm* Current();
-    // Closes the open viewer (the table window goes).
-    static void CloseCurrent();
+    // Opens the game's viewer on a list of cards (from the top of a pile, or a hand) for the deck
+    // whose directives apply; the caption "" keeps "View cards". A modal viewer returns once it
+    // closes; another one the game keeps (RunningGame::viewer) until another opens or the game
+    // ends.
+    static void Open(RunningGame& game, const std::vector<std::int16_t>& cards, std::int16_t deck,
+                     const std::string& caption, bool modal);
 
-    ShowCardsForm(const std::vector<std::int16_t>& cards, std::int16_t deck);
+    ShowCardsForm(RunningGame& game, const std::vector<std::int16_t>& cards, std::int16_t deck);
     ~ShowCardsForm();
     ShowCardsForm(const ShowCardsForm&) = delete;
     ShowCardsForm& operator=(const ShowCardsForm&) = delete;
@@ -70,6 +70,7 @@ class ShowCardsForm {
     bool MayMark() const;
     bool StillListed(int position) const;
 
+    RunningGame& game_;
     std::vector<Listed> cards_;
     std::vector<bool> marked_;
     std::int16_t deck_ = -1;

@@ -102,7 +102,7 @@ void TableKeys::Form_KeyUp(int keyCode, int) {
         SelectAllCards();
         break;
     case 'M':
-        FillMarkerList(Game.CurrentPlayer);
+        FillMarkerList(table_, Game.CurrentPlayer);
         break;
     default:
         // Only the main keyboard's digit row rolls: the keypad's digits have codes of their own.

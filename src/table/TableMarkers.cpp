@@ -21,6 +21,7 @@
 #include "table/MainForm.h"
 #include "table/MarkerForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 
 #include <string>
 
@@ -36,7 +37,7 @@ const std::string kNoMoreImageMarkers = "You cannot place more than 300 image ma
 const std::string kCannotFlip = "You cannot flip this marker";
 
 TableMarkers* Markers() {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     return table ? table->Markers.get() : nullptr;
 }
 
@@ -95,7 +96,7 @@ void ApplyNumMarkerFont(controls::zLabelA& marker) {
 
 std::int16_t NewMarkerNumProc(const std::string& value, std::int16_t top, std::int16_t left,
                               const std::string& label) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     if (!table) return -1;
     const int i = NextNumMarker - 1;
     if (i < 0 || i >= kMaxMarkers) {
@@ -139,7 +140,7 @@ std::int16_t NewMarkerNumProc(const std::string& value, std::int16_t top, std::i
 void SendNumMarkerCreated(std::int16_t index, const std::string& value) {
     Outbox().SendMarkerNew(value);
     // The send let events run: the marker is looked up afresh.
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     const controls::zLabelA* marker = table ? table->markerNum(index) : nullptr;
     if (!marker) return;
     Outbox().SendMarkerMove(index, index, marker->Surface().Left(), marker->Surface().Top());
@@ -149,7 +150,7 @@ void SendNumMarkerCreated(std::int16_t index, const std::string& value) {
 }
 
 void DeleteMarkerProc(std::int16_t index) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     if (!table || !MarkerFlags::Contains(index)) return;
     if (controls::zLabelA* marker = table->markerNum(index)) {
         marker->Surface().SetVisible(false);
@@ -170,7 +171,7 @@ std::string SteppedCaption(const std::string& caption, double step) {
 
 std::int16_t AddGraphMarker(std::int16_t kind, std::int16_t player, std::int16_t top, std::int16_t left,
                             bool back) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     if (!table) return 0;
     if (player == -1) player = Game.CurrentPlayer;
     if (kind < 1 || kind > MarkerKindCount || !MarkerKindTable::Contains(kind)) return 0;
@@ -238,7 +239,7 @@ std::int16_t AddGraphMarker(std::int16_t kind, std::int16_t player, std::int16_t
 }
 
 std::optional<MarkerPlace> ImageMarkerPicturePlace(std::int16_t n) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     const controls::TranspImg* marker = table ? table->mrk(n - 1) : nullptr;
     if (!marker) return std::nullopt;
     return MarkerPlace{marker->Surface().Left() + marker->GetOriginLeft(),
@@ -246,7 +247,7 @@ std::optional<MarkerPlace> ImageMarkerPicturePlace(std::int16_t n) {
 }
 
 void DeleteGraphicalMarkerProc(std::int16_t index) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     if (!table || !MarkerInstanceTable::Contains(index + 1)) return;
     if (controls::TranspImg* marker = table->mrk(index)) {
         marker->Surface().SetVisible(false);
@@ -263,7 +264,7 @@ void DeleteGraphicalMarkerProc(std::int16_t index) {
 }
 
 void RotateGraphMarker(std::int16_t n, bool keep, const std::string& direction) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     if (!MarkerInstanceTable::Contains(n)) return;
     MarkerInstanceRecord& record = GraphMarkers[n];
     if (!keep && MarkerKindTable::Contains(record.kind)) {
@@ -282,7 +283,7 @@ bool HasSeveralBackFaces(std::int16_t n) {
 }
 
 void NextMarkerFace(std::int16_t n) {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     if (!table || !MarkerInstanceTable::Contains(n)) return;
     MarkerInstanceRecord& record = GraphMarkers[n];
     if (!MarkerKindTable::Contains(record.kind)) return;
@@ -312,7 +313,7 @@ void NextMarkerFace(std::int16_t n) {
 }
 
 void FlipMrk_Procedure() {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     TableMarkers* markers = Markers();
     if (!table || !markers) return;
     const int m = markers->MenuMarker;
@@ -386,7 +387,7 @@ void SetIncrementMenus() {
 }
 
 void ClearMarkerControls() {
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     if (!table) return;
     for (int index : table->markerNum.Indexes())
         if (index != 0) table->markerNum.Unload(index);
@@ -434,7 +435,7 @@ TableMarkers::TableMarkers(MainForm& table)
 TableMarkers::~TableMarkers() = default;
 
 MarkerForm& TableMarkers::Picker() {
-    if (!picker_) picker_ = std::make_unique<MarkerForm>();
+    if (!picker_) picker_ = std::make_unique<MarkerForm>(table_);
     return *picker_;
 }
 
@@ -468,7 +469,7 @@ void TableMarkers::addNumMarker_Click() {
 }
 
 void TableMarkers::addGraphMakerBtn_Click() {
-    FillMarkerList(Game.CurrentPlayer);
+    FillMarkerList(table_, Game.CurrentPlayer);
     if (table_.Others.hideMarkerList) table_.Others.hideMarkerList();
 }
 

@@ -30,6 +30,7 @@
 #include "table/InfoPanel.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 #include "table/TableMarkers.h"
 
 #include <algorithm>
@@ -42,22 +43,15 @@ namespace {
 
 constexpr platform::Colour kCardMask = platform::MakeColour(128, 128, 128);
 
-// Read once per game, new or loaded: every new card control asks for it.
-bool g_useAntialias = false;
-
-// The seats' next free slot in their areas, so that cards dealt after the opening deal line up
-// behind it.
-std::array<int, kMaxSeats + 1> g_dealtSlots{};
-
-// The cards that start on the table without a set-up place, each with its place k in the row
-// beside its deck.
-std::vector<std::pair<std::int16_t, int>> g_besideDeck;
+RunningGame& Running() {
+    // Every caller runs with a game on the table; without one there is nothing to act on.
+    RunningGame* game = CurrentGame();
+    if (!game) throw std::logic_error("no game is on the table");
+    return *game;
+}
 
 MainForm& Table() {
-    // Every caller runs with a table window open; without one there is nothing to act on.
-    MainForm* table = TableWindow();
-    if (!table) throw std::logic_error("no table window is open");
-    return *table;
+    return Running().Table();
 }
 
 controls::TranspImg* Card(std::int16_t control) {
@@ -107,8 +101,8 @@ void ShowDealtCard(std::int16_t card, std::int16_t player, std::int16_t slot) {
     s.SetTag(std::to_string(card));
     s.SetVisible(true);
     s.BringToFront();
-    g_dealtSlots[static_cast<std::size_t>(player)] =
-        std::max<int>(g_dealtSlots[static_cast<std::size_t>(player)], slot);
+    int& dealt = Running().dealtSlots[static_cast<std::size_t>(player)];
+    dealt = std::max<int>(dealt, slot);
 }
 
 // A card without a set-up place lies 120 right of and below its deck's image, the k-th further
@@ -134,18 +128,20 @@ void PrepareCardControl(int index) {
     card->reset();
     card->MaskColor(kCardMask);
     card->Enabled(true);
-    card->useAntialias(g_useAntialias);
+    card->useAntialias(Running().smoothCards);
 }
 
 void ReadCardSmoothing() {
-    g_useAntialias = GetBoolDirective("GAME", "useAntialias", false);
+    if (RunningGame* game = CurrentGame())
+        game->smoothCards = GetBoolDirective("GAME", "useAntialias", false);
 }
 
 void ClearTableControls() {
-    MainForm& table = Table();
+    RunningGame& game = Running();
+    MainForm& table = game.Table();
     // The windows that show the cards of the game that goes.
-    ForgetHandForm();
-    DiscardForm::CloseCurrent();
+    ForgetHandForm(game);
+    game.discardPile.reset();
     for (int index : table.crd.Indexes()) {
         table.crd(index)->Surface().SetTag("");
         if (index == 0)
@@ -179,7 +175,7 @@ void SetUpDealtTable(MainForm& table) {
     ResetTableState();
     ForgetCardInfo();
     ClearTableControls();
-    g_dealtSlots.fill(0);
+    table.Running().dealtSlots.fill(0);
     ReadCardSmoothing();
     LoadPlayerLayouts();
     PlaceDefaultMarkers();
@@ -189,7 +185,7 @@ void SetUpDealtTable(MainForm& table) {
     PlaceOnPlayCards();
     LoadDeckImages(false);
     // The decks found their places only now: the cards that lie beside them follow.
-    for (const auto& [card, k] : g_besideDeck)
+    for (const auto& [card, k] : table.Running().besideDeck)
         PlaceBesideDeck(card, k);
     ApplyMarkerTooltipSetting();
     UpdateTitle();
@@ -198,7 +194,7 @@ void SetUpDealtTable(MainForm& table) {
 
 void SetupTableAppearance() {
     MainForm& table = Table();
-    ReadInfoPanelSettings(CurrentGameFile);
+    ReadInfoPanelSettings(table, CurrentGameFile);
     const std::string desktop = platform::ProgramFolder() + "\\" + Game.directory + "\\" + Game.desktop;
     if (!Game.desktop.empty() && FileExists(desktop))
         table.LoadBasePicture(desktop);
@@ -292,8 +288,9 @@ void DealInitialCards() {
                 continue;
             if (c.owner < 1 || c.owner > kMaxPlayers) continue;
             PrepareCardControl(c.controlIndex);
-            ShowDealtCard(static_cast<std::int16_t>(card), c.owner,
-                          static_cast<std::int16_t>(g_dealtSlots[static_cast<std::size_t>(c.owner)] + 1));
+            ShowDealtCard(
+                static_cast<std::int16_t>(card), c.owner,
+                static_cast<std::int16_t>(Running().dealtSlots[static_cast<std::size_t>(c.owner)] + 1));
         }
     }
     for (int d = 0; d < DeckCount(); ++d)
@@ -461,7 +458,8 @@ void PlaceCardOnTable(std::int16_t control, std::int16_t card) {
 
 void PlaceOnPlayCards() {
     MainForm& table = Table();
-    g_besideDeck.clear();
+    std::vector<std::pair<std::int16_t, int>>& besideDeck = table.Running().besideDeck;
+    besideDeck.clear();
     int k = 0;
     for (int n = 1; n <= std::clamp<int>(Game.totalCards, 0, kMaxCards); ++n) {
         const auto card = static_cast<std::int16_t>(n);
@@ -475,7 +473,7 @@ void PlaceOnPlayCards() {
         PlaceCardOnTable(index, card);
         if (!ApplySetupPosition(card, index)) {
             PlaceBesideDeck(card, k);
-            g_besideDeck.emplace_back(card, k);
+            besideDeck.emplace_back(card, k);
         }
         BringToFrontZOrder(kZCard, card, 0);
         image->Surface().SetVisible(true);

@@ -23,6 +23,7 @@
 #include "table/NewCardForm.h"
 #include "table/NotesForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 #include "table/TableMarkers.h"
 #include "table/TableSetup.h"
 
@@ -182,7 +183,7 @@ void ToolBarForm::Form_Load() {
 }
 
 void ToolBarForm::GraphMrk_Click() {
-    FillMarkerList(Game.CurrentPlayer);
+    FillMarkerList(table_, Game.CurrentPlayer);
 }
 
 void ToolBarForm::diceBtn_Click() {
@@ -227,14 +228,15 @@ void ShowToolBar(MainForm& table) {
     bar.ShowInactive();
 }
 
-bool PanelCarriesToolBar() {
-    return InfoPanelSettings.width > 0 && InfoPanelSettings.showToolbar != kFalse;
+bool PanelCarriesToolBar(MainForm& table) {
+    const InfoPanelSettingsRecord& panel = table.Running().infoPanel;
+    return panel.width > 0 && panel.showToolbar != kFalse;
 }
 
 void ShowTableToolBar(MainForm& table) {
     if (DesignMode != kFalse)
         ShowDesignToolBar(table);
-    else if (!PanelCarriesToolBar())
+    else if (!PanelCarriesToolBar(table))
         ShowToolBar(table);
 }
 

@@ -73,7 +73,7 @@ void ShowToolBar(MainForm& table);
 
 // Whether the information panel carries the table window's buttons, so that a game needs no
 // floating tool bar: a panel that is there and shows the tool bar.
-bool PanelCarriesToolBar();
+bool PanelCarriesToolBar(MainForm& table);
 // The tool bar a table opens with, once it shows: the design tool bar in a design session, else
 // the game tool bar unless the information panel carries its buttons.
 void ShowTableToolBar(MainForm& table);

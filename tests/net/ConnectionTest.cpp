@@ -16,6 +16,7 @@
 #include "state/TableState.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 #include "table/SaveGameMgmt.h"
 #include "table/TableSetup.h"
 #include "table/ToolBarForm.h"
@@ -491,7 +492,8 @@ TEST_F(ConnectionTest, ASavedGameContinuesWithItsPositionsAndStackingOrder) {
     std::string saved;
     std::string savedDigest;
     {
-        MainForm table;
+        RunningGame game;
+        MainForm& table = game.Table();
         Game.CurrentPlayer = 1;
         ASSERT_TRUE(SetUpNewGame(table, folder_.Files().Path() + "\\test.game"));
         Game.GamePhase = kPhasePlaying;
@@ -524,7 +526,8 @@ TEST_F(ConnectionTest, ASavedGameOfAnotherGameIsRefusedAtTheServerButton) {
     OpenDialog();
     Choose("Ann", "other.game", 1);
     {
-        MainForm table;
+        RunningGame game;
+        MainForm& table = game.Table();
         Game.CurrentPlayer = 1;
         ASSERT_TRUE(SetUpNewGame(table, folder_.Files().Path() + "\\test.game"));
         ASSERT_TRUE(SaveGame("cont.save"));

@@ -8,6 +8,7 @@
 #include "state/MarkersMgmt.h"
 #include "state/Model.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 
 #include <chrono>
 #include <filesystem>
@@ -103,7 +104,7 @@ std::optional<NetCommand> Peer::Next() {
 
 std::string TableDigest() {
     std::ostringstream out;
-    MainForm* table = TableWindow();
+    MainForm* table = CurrentTable();
     for (int c = 1; c <= Game.totalCards; ++c) {
         const CardRecord& r = Cards[c];
         out << "card " << c << ": owner " << r.owner << " deck " << r.deck << " pile " << r.pilePosition

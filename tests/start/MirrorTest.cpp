@@ -26,6 +26,7 @@
 #include "table/CardActions.h"
 #include "table/MainForm.h"
 #include "table/MarkerForm.h"
+#include "table/RunningGame.h"
 #include "table/TableMarkers.h"
 
 #include <gmock/gmock.h>
@@ -53,6 +54,12 @@
 extern char** environ;
 
 namespace {
+
+// The actions of the table the connection dialog set up; nullptr while none is.
+CardActions* TableActions() {
+    MainForm* table = CurrentTable();
+    return table ? table->cardActions.get() : nullptr;
+}
 
 // Reads lines from a descriptor, waiting at most a while for the next.
 class LineReader {
@@ -103,7 +110,7 @@ std::string Hash(const std::string& text) {
 // The cards of the table that the local seat may act on: common ones and its own.
 std::vector<std::int16_t> ActableControls() {
     std::vector<std::int16_t> controls;
-    CardActions* actions = Actions();
+    CardActions* actions = TableActions();
     for (int c = 1; c <= Game.totalCards; ++c) {
         const CardRecord& r = Cards[c];
         if (!IsTableCard(r, Game) || (r.owner != 0 && r.owner != Game.CurrentPlayer)) continue;
@@ -196,7 +203,7 @@ platform::TwipPoint OnCard(MainForm& table, std::int16_t control, const platform
 
 // Drags numerical marker m with the mouse so that its corner lands at `to` (twips).
 void DragNumber(TableMarkers& markers, std::int16_t m, platform::TwipPoint to) {
-    const platform::ControlSurface& s = TableWindow()->markerNum(m)->Surface();
+    const platform::ControlSurface& s = CurrentTable()->markerNum(m)->Surface();
     const float dx = to.x - static_cast<float>(s.Left());
     const float dy = to.y - static_cast<float>(s.Top());
     markers.markerNum_MouseDown(m, 1, 30, 30);
@@ -206,7 +213,7 @@ void DragNumber(TableMarkers& markers, std::int16_t m, platform::TwipPoint to) {
 
 // Drags image marker control i with the mouse, in whole pixels, so that its corner lands near `to`.
 void DragImage(TableMarkers& markers, std::int16_t i, platform::TwipPoint to) {
-    const platform::ControlSurface& s = TableWindow()->mrk(i)->Surface();
+    const platform::ControlSurface& s = CurrentTable()->mrk(i)->Surface();
     const float dx = std::round((to.x - static_cast<float>(s.Left())) / platform::kTwipsPerPixelX);
     const float dy = std::round((to.y - static_cast<float>(s.Top())) / platform::kTwipsPerPixelY);
     markers.mrk_MouseDown(i, 1, 5, 5);
@@ -238,7 +245,7 @@ std::int16_t PlaceNumber(TableMarkers& markers) {
 // placed from the picker, dragged, flipped, clicked, turned and deleted; or a marker dropped on a
 // card that is then dragged and carries it along.
 std::string MarkerAction(std::mt19937& random, const std::vector<std::int16_t>& controls) {
-    MainForm& table = *TableWindow();
+    MainForm& table = *CurrentTable();
     TableMarkers& markers = *table.Markers;
     const std::vector<std::int16_t> numbers = NumericalMarkers(table);
     const std::vector<std::int16_t> images = ImageMarkers(table);
@@ -252,7 +259,7 @@ std::string MarkerAction(std::mt19937& random, const std::vector<std::int16_t>& 
         if (own.empty()) return "refused place-image: no kind of this seat";
         std::int16_t kind = Pick(random, own);
         markers.addGraphMakerBtn_Click();
-        MarkerPicker()->markerBar().ImageSelected(kind);
+        markers.Picker().markerBar().ImageSelected(kind);
         return "place-image kind " + std::to_string(kind);
     }
     const std::int16_t m = numbers.empty() ? -1 : Pick(random, numbers);
@@ -333,7 +340,7 @@ std::string MarkerAction(std::mt19937& random, const std::vector<std::int16_t>& 
             carried = " number " + std::to_string(n);
         }
         // The drop sent and let events run: the card may have gone meanwhile.
-        CardActions* actions = Actions();
+        CardActions* actions = TableActions();
         if (!actions || actions->CardOfElement(control) == 0) return "refused carry: the card went";
         DragCard(*actions, control, random, 60);
         return "carry" + carried + " on control " + std::to_string(control);
@@ -345,7 +352,7 @@ std::string MarkerAction(std::mt19937& random, const std::vector<std::int16_t>& 
 // the order the acting side sends: the draw deck or the discard pile reshuffled from their menus,
 // a card put back into its deck and reshuffled, given to the other seat or inverted.
 std::string DeckAction(std::mt19937& random, const std::vector<std::int16_t>& controls) {
-    CardActions& actions = *Actions();
+    CardActions& actions = *TableActions();
     const unsigned what = random() % 6;
     if (what == 0) {
         if (!ChooseFromMenu(actions.ReshuffleDrawDeckMenuItem, [&] {
@@ -388,7 +395,7 @@ std::string DeckAction(std::mt19937& random, const std::vector<std::int16_t>& co
 // back into their deck.
 std::string RandomAction(unsigned seed) {
     std::mt19937 random(seed);
-    CardActions* actions = Actions();
+    CardActions* actions = TableActions();
     const std::vector<std::int16_t> controls = ActableControls();
     const unsigned kind = random() % 100;
     if (actions && kind >= 76) return MarkerAction(random, controls);
@@ -447,7 +454,7 @@ std::string RandomAction(unsigned seed) {
 
 // Every card's control, when it has one, shows that card.
 std::string BrokenInvariant() {
-    CardActions* actions = Actions();
+    CardActions* actions = TableActions();
     if (!actions) return "no table";
     for (int c = 1; c <= Game.totalCards; ++c) {
         const CardRecord& r = Cards[c];
@@ -538,13 +545,13 @@ TEST(MirrorSide, Run) {
         } else if (command == "draw") {
             // A card of the deck onto the table, as the player draws it; its number.
             const std::int16_t card = FindCard(0, Game.nextDrawPositions[0], false);
-            if (CardActions* actions = Actions()) actions->DeckImg_DblClick(0);
+            if (CardActions* actions = TableActions()) actions->DeckImg_DblClick(0);
             WriteLine(out, "drew " + std::to_string(card));
         } else if (command == "eliminate" || command == "tobottom") {
             // The card's own menu action, as the player chooses it.
             int card = 0;
             words >> card;
-            CardActions* actions = Actions();
+            CardActions* actions = TableActions();
             if (actions && card >= 1 && card <= Game.totalCards) {
                 actions->MenuCard = Cards[card].controlIndex;
                 if (command == "eliminate")

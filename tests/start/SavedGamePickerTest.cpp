@@ -8,6 +8,7 @@
 #include "state/Model.h"
 #include "state/TableState.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 #include "table/SaveGameMgmt.h"
 #include "table/TableSetup.h"
 
@@ -37,7 +38,8 @@ class SavedGamePickerTest : public testing::Test {
 TEST_F(SavedGamePickerTest, TheSavedGamePickerChoosesTheSaveAndItsGame) {
     folder_.WriteGame("b.game", directplay::kGame);
     {
-        MainForm table;
+        RunningGame game;
+        MainForm& table = game.Table();
         Game.CurrentPlayer = 1;
         ASSERT_TRUE(SetUpNewGame(table, folder_.Files().Path() + "\\test.game"));
         ASSERT_TRUE(SaveGame("cont.save"));

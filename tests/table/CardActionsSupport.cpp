@@ -128,7 +128,7 @@ void CardTableTest::ExpectEveryCardInOnePlace() {
             // only a record.
             ++places;
             EXPECT_EQ(c.pilePosition, kPileInPlay);
-            const HandForm* hand = LoadedHandWindow();
+            const HandForm* hand = LoadedHandWindow(game());
             if (hand && c.owner == Game.CurrentPlayer) {
                 EXPECT_EQ(hand->CardOfElement(c.controlIndex), card);
                 EXPECT_TRUE(handElements.insert(c.controlIndex).second);
@@ -143,7 +143,7 @@ void CardTableTest::ExpectEveryCardInOnePlace() {
         EXPECT_EQ(places, 1);
     }
     // No element of the hand window shows a card that is not held there.
-    if (const HandForm* hand = LoadedHandWindow())
+    if (const HandForm* hand = LoadedHandWindow(game()))
         for (int element : hand->crd.Indexes()) {
             const std::int16_t card = hand->CardOfElement(element);
             if (card == 0) continue;

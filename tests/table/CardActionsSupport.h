@@ -36,6 +36,7 @@ class CardTableTest : public testing::Test {
 
     MainForm& table() { return fixture.Table(); }
     CardActions& actions() { return *table().cardActions; }
+    RunningGame& game() { return fixture.Running(); }
 
     // Draws deck 0's top card onto the table as the local seat does, without a record of the
     // send; its card and control.

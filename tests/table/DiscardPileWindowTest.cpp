@@ -8,6 +8,7 @@
 #include "table/DiscardPileForm.h"
 #include "table/HandCards.h"
 #include "table/HandForm.h"
+#include "table/RunningGame.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,8 +48,8 @@ class DiscardPileWindowTest : public CardTableTest {
     }
     DiscardForm& Open() {
         actions().ShowDiscardPile(0);
-        EXPECT_NE(DiscardForm::Current(), nullptr);
-        return *DiscardForm::Current();
+        EXPECT_NE(game().discardPile.get(), nullptr);
+        return *game().discardPile.get();
     }
 };
 
@@ -94,7 +95,7 @@ TEST_F(DiscardPileWindowTest, TakingTheSecondOfFourRenumbersTheRestAndThePileSho
     platform::testdriver::DialogScript script;
     script.AnswerPopup("Move to Hand");
     window.DiscardPile_MouseUp(0, kRight);
-    EXPECT_EQ(DiscardForm::Current(), nullptr) << "the window closes";
+    EXPECT_EQ(game().discardPile.get(), nullptr) << "the window closes";
 
     const std::int16_t taken = pile[1];
     EXPECT_EQ(Cards[taken].inDiscardPile, kFalse);
@@ -109,7 +110,7 @@ TEST_F(DiscardPileWindowTest, TakingTheSecondOfFourRenumbersTheRestAndThePileSho
     ASSERT_THAT(recorder.Commands(), ElementsAre("SendCardToHand", "SendDiscardToHand"));
     EXPECT_THAT(recorder.sent[0].fields, ElementsAre(std::to_string(taken), "-1", "1"));
     EXPECT_THAT(recorder.sent[1].fields, ElementsAre("2", "0"));
-    HandForm* hand = LoadedHandWindow();
+    HandForm* hand = LoadedHandWindow(game());
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->CardOfElement(Cards[taken].controlIndex), taken);
     ExpectEveryCardInOnePlace();
@@ -144,7 +145,7 @@ TEST_F(DiscardPileWindowTest, TakingTheOnlyCardShowsTheEmptyPileAndTheEmptyPictu
         script.AnswerPopup("Move to Hand");
         window.DiscardPile_MouseUp(1, kRight);
         EXPECT_EQ(window.MenuPosition(), 2);
-        EXPECT_EQ(DiscardForm::Current(), &window);
+        EXPECT_EQ(game().discardPile.get(), &window);
         EXPECT_TRUE(recorder.sent.empty());
     }
     platform::testdriver::DialogScript script;
@@ -208,7 +209,7 @@ TEST_F(DiscardPileWindowTest, InAGameWithTableHandsTheTakenCardGoesInFrontOfTheP
     const std::int16_t control = Cards[taken].controlIndex;
     ASSERT_EQ(actions().CardOfElement(control), taken);
     EXPECT_TRUE(IsCardInHand(control, taken));
-    EXPECT_EQ(LoadedHandWindow(), nullptr);
+    EXPECT_EQ(LoadedHandWindow(game()), nullptr);
     ASSERT_THAT(recorder.Commands(), ElementsAre("SendCardToWindowHand", "SendDiscardToHand"));
     const controls::TranspImg& image = *table().crd(control);
     EXPECT_THAT(recorder.sent[0].fields,

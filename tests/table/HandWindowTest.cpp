@@ -62,9 +62,9 @@ class HandWindowTest : public CardTableTest {
 
 TEST_F(HandWindowTest, AnEmptyHandOpensEmptyWithNoElementInUse) {
     ASSERT_TRUE(StartHands(0));
-    ShowHandForm();
-    HandForm& hand = HandWindow();
-    EXPECT_EQ(HandControlCount, 0);
+    ShowHandForm(game());
+    HandForm& hand = HandWindow(game());
+    EXPECT_EQ(hand.ControlCount, 0);
     EXPECT_EQ(hand.crd.Count(), 1);
     EXPECT_EQ(hand.crd(0)->Surface().Tag(), "");
     EXPECT_EQ(hand.form.Caption(), "Hand");
@@ -74,9 +74,9 @@ TEST_F(HandWindowTest, TheFirstOpeningCascadesAndALaterOneRestoresPlacesAndPutsN
     ASSERT_TRUE(StartHands(3));
     const std::vector<std::int16_t> held = HeldBy(1);
     ASSERT_EQ(held.size(), 3u);
-    ShowHandForm();
-    HandForm& hand = HandWindow();
-    EXPECT_EQ(HandControlCount, 3);
+    ShowHandForm(game());
+    HandForm& hand = HandWindow(game());
+    EXPECT_EQ(hand.ControlCount, 3);
     EXPECT_EQ(PlaceOf(hand, 0), Cascade(0));
     EXPECT_EQ(PlaceOf(hand, 1), Cascade(1));
     EXPECT_EQ(PlaceOf(hand, 2), Cascade(2));
@@ -88,10 +88,10 @@ TEST_F(HandWindowTest, TheFirstOpeningCascadesAndALaterOneRestoresPlacesAndPutsN
 
     hand.form.Move(1500, 1200, 7000, 5000);
     const int width = hand.form.Width();
-    UnloadHandForm();
+    UnloadHandForm(game());
     Cards[held[2]].handLeft = -1;
     Cards[held[2]].handTop = -1;
-    ShowHandForm();
+    ShowHandForm(game());
     EXPECT_EQ(hand.form.Left(), 1500);
     EXPECT_EQ(hand.form.Width(), width);
     EXPECT_EQ(PlaceOf(hand, 1), Cascade(1));
@@ -99,10 +99,10 @@ TEST_F(HandWindowTest, TheFirstOpeningCascadesAndALaterOneRestoresPlacesAndPutsN
     EXPECT_EQ(Cards[held[2]].handLeft, 600);
 
     // A new game forgets the place: the window cascades its cards again.
-    UnloadHandForm();
+    UnloadHandForm(game());
     ASSERT_TRUE(StartHands(2));
-    ShowHandForm();
-    EXPECT_EQ(PlaceOf(HandWindow(), 1), Cascade(1));
+    ShowHandForm(game());
+    EXPECT_EQ(PlaceOf(HandWindow(game()), 1), Cascade(1));
 }
 
 TEST_F(HandWindowTest, ItOpensCentredOverTheTableAndADraggedCardStaysInsideIt) {
@@ -111,8 +111,8 @@ TEST_F(HandWindowTest, ItOpensCentredOverTheTableAndADraggedCardStaysInsideIt) {
     window.Move(900, 600, 9000, 7500);
     window.Show();
     window.Activate();
-    ShowHandForm();
-    HandForm& hand = HandWindow();
+    ShowHandForm(game());
+    HandForm& hand = HandWindow(game());
     EXPECT_NEAR(hand.form.Left() + hand.form.Width() / 2, window.Left() + window.Width() / 2, 15);
     EXPECT_NEAR(hand.form.Top() + hand.form.Height() / 2, window.Top() + window.Height() / 2, 15);
 
@@ -137,8 +137,8 @@ TEST_F(HandWindowTest, ItOpensCentredOverTheTableAndADraggedCardStaysInsideIt) {
 
 TEST_F(HandWindowTest, DiscardingFromTheHandSendsItsCommandLeavesAnEmptyElementAndTheCascadeClosesUp) {
     ASSERT_TRUE(StartHands(3));
-    ShowHandForm();
-    HandForm& hand = HandWindow();
+    ShowHandForm(game());
+    HandForm& hand = HandWindow(game());
     const std::int16_t card = hand.CardOfElement(1);
     hand.SetMenuElement(1);
     hand.DiscardCardProcedure();
@@ -182,11 +182,11 @@ TEST_F(HandWindowTest, DoubleClickZoomsOnlyACardOfAZoomedDeck) {
         SCOPED_TRACE(deckExtra);
         ASSERT_TRUE(StartHands(1, deckExtra));
         actions().ZoomCard = -1;
-        ShowHandForm();
-        HandForm& hand = HandWindow();
+        ShowHandForm(game());
+        HandForm& hand = HandWindow(game());
         hand.crd(0)->DblClick();
         EXPECT_EQ(actions().ZoomCard, zooms ? hand.CardOfElement(0) : -1);
-        UnloadHandForm();
+        UnloadHandForm(game());
     }
 }
 
@@ -200,8 +200,8 @@ TEST_F(HandWindowTest, TheCardMenuFollowsTheFlipAndDiscardDirectives) {
                           Case{"[CARDMENU]\nuseDiscard=FALSE", true, false}}) {
         SCOPED_TRACE(c.tail);
         ASSERT_TRUE(StartHands(1, "", "", c.tail));
-        ShowHandForm();
-        HandForm& hand = HandWindow();
+        ShowHandForm(game());
+        HandForm& hand = HandWindow(game());
         platform::testdriver::DialogScript script;
         script.AnswerPopup("");
         hand.crd(0)->MouseDown(2, 0, {5, 5});
@@ -209,14 +209,14 @@ TEST_F(HandWindowTest, TheCardMenuFollowsTheFlipAndDiscardDirectives) {
         EXPECT_TRUE(hand.Move2DesktopFaceDown.Visible());
         EXPECT_EQ(hand.Move2DesktopFaceDown.Enabled(), c.faceDownEnabled);
         EXPECT_EQ(hand.DiscardAction.Visible(), c.discardVisible);
-        UnloadHandForm();
+        UnloadHandForm(game());
     }
 }
 
 TEST_F(HandWindowTest, ACardDraggedInsideTheWindowFollowsTheMouseAndKeepsItsPlace) {
     ASSERT_TRUE(StartHands(2));
-    ShowHandForm();
-    HandForm& hand = HandWindow();
+    ShowHandForm(game());
+    HandForm& hand = HandWindow(game());
     controls::TranspImg& element = *hand.crd(0);
     const std::int16_t card = hand.CardOfElement(0);
     const auto [left, top] = PlaceOf(hand, 0);
@@ -234,8 +234,8 @@ TEST_F(HandWindowTest, ACardDraggedInsideTheWindowFollowsTheMouseAndKeepsItsPlac
 TEST_F(HandWindowTest, TheBalloonWaitsForTheDelayFollowsTheMouseTo5MsAndNeverShowsDuringADrag) {
     ASSERT_TRUE(StartHands(2));
     platform::ManualTimers timers;
-    ShowHandForm();
-    HandForm& hand = HandWindow();
+    ShowHandForm(game());
+    HandForm& hand = HandWindow(game());
     hand.form.Activate();
     platform::PumpEvents();
     ASSERT_TRUE(hand.form.IsActive());
@@ -272,11 +272,11 @@ TEST_F(HandWindowTest, DrawingIntoTheHandShowsTheWindowSendsTheDrawAndStacksNewC
     ASSERT_TRUE(StartHands(0));
     actions().DeckImg_DblClick(0);
     actions().DeckImg_DblClick(0);
-    HandForm* hand = LoadedHandWindow();
+    HandForm* hand = LoadedHandWindow(game());
     ASSERT_NE(hand, nullptr);
     EXPECT_TRUE(hand->form.Visible());
     EXPECT_THAT(recorder.Commands(), ElementsAre("SendDrawCardToHand", "SendDrawCardToHand"));
-    EXPECT_EQ(HandControlCount, 2);
+    EXPECT_EQ(hand->ControlCount, 2);
     for (int element : {0, 1}) {
         const std::int16_t card = hand->CardOfElement(element);
         ASSERT_NE(card, 0);
@@ -300,7 +300,7 @@ TEST_F(HandWindowTest, TheArbitratorAndADrawToTableDeckStillDrawOntoTheTable) {
         actions().DeckImg_DblClick(0);
         // The card lies beside this side's pile: its place follows.
         EXPECT_THAT(recorder.Commands(), ElementsAre("SendDrawCard", "SendCardMove"));
-        EXPECT_EQ(LoadedHandWindow(), nullptr);
+        EXPECT_EQ(LoadedHandWindow(game()), nullptr);
         ArbitratorLoggedIn = kFalse;
         AllCardsVisible = kFalse;
     }
@@ -316,14 +316,14 @@ TEST_F(HandWindowTest, TheOtherSidesDrawIntoItsHandOnlyChangesRecords) {
     EXPECT_EQ(Cards[top].keptFaceDown, kTrue);
     EXPECT_EQ(Cards[top].controlIndex, 2) << "the slot after the one card the seat held";
     EXPECT_EQ(CountHandCards(2), 2);
-    EXPECT_EQ(LoadedHandWindow(), nullptr);
+    EXPECT_EQ(LoadedHandWindow(game()), nullptr);
     ExpectEveryCardInOnePlace();
 }
 
 TEST_F(HandWindowTest, ACardPutIntoThisSeatsOpenHandShowsThereOnceAndLeavesItForAnotherSeat) {
     ASSERT_TRUE(StartHands(1));
-    ShowHandForm();
-    HandForm& hand = HandWindow();
+    ShowHandForm(game());
+    HandForm& hand = HandWindow(game());
     const std::int16_t card = FindCard(0, Game.nextDrawPositions[0], false);
     Game.nextDrawPositions[0] = static_cast<std::int16_t>(Game.nextDrawPositions[0] + 1);
     for (int times = 0; times < 2; ++times)
@@ -359,7 +359,7 @@ TEST_F(HandWindowTest, MoveToHandTakesATableCardIntoTheWindowAndThePeerPutsItInT
     EXPECT_THAT(recorder.sent[0].fields, ElementsAre(std::to_string(card), std::to_string(element), "1"));
     EXPECT_EQ(atSend, before);
     EXPECT_EQ(actions().CardOfElement(element), 0);
-    HandForm* hand = LoadedHandWindow();
+    HandForm* hand = LoadedHandWindow(game());
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->CardOfElement(Cards[card].controlIndex), card);
     EXPECT_EQ(Cards[card].rotation, 0);
@@ -367,7 +367,7 @@ TEST_F(HandWindowTest, MoveToHandTakesATableCardIntoTheWindowAndThePeerPutsItInT
     ExpectEveryCardInOnePlace();
 
     // The other side's copy: the card leaves its table control for the seat's hand records.
-    UnloadHandForm();
+    UnloadHandForm(game());
     ASSERT_TRUE(StartHands(0, "drawToTable=TRUE"));
     actions().DeckImg_DblClick(0);
     const std::int16_t theirs = DealtCardOfControl();
@@ -376,7 +376,7 @@ TEST_F(HandWindowTest, MoveToHandTakesATableCardIntoTheWindowAndThePeerPutsItInT
     EXPECT_EQ(Cards[theirs].inHand, kTrue);
     EXPECT_EQ(Cards[theirs].controlIndex, 1);
     EXPECT_EQ(CountHandCards(2), 1);
-    EXPECT_EQ(LoadedHandWindow(), nullptr);
+    EXPECT_EQ(LoadedHandWindow(game()), nullptr);
     ExpectEveryCardInOnePlace();
 }
 
@@ -384,8 +384,8 @@ TEST_F(HandWindowTest, ADropOnTheTableLaysTheCardUnderThePointerAndSendsItsField
     for (const bool faceDown : {false, true}) {
         SCOPED_TRACE(faceDown ? "face down" : "face up");
         ASSERT_TRUE(StartHands(2));
-        ShowHandForm();
-        HandForm& hand = HandWindow();
+        ShowHandForm(game());
+        HandForm& hand = HandWindow(game());
         const std::int16_t card = hand.CardOfElement(1);
         hand.SetMenuElement(1);
         hand.StartDragToTable(faceDown);
@@ -395,8 +395,8 @@ TEST_F(HandWindowTest, ADropOnTheTableLaysTheCardUnderThePointerAndSendsItsField
         hand.crd(1)->Surface().OnDragOver(
             platform::DragEvent{nullptr, originLeft + 90.0, originTop + 45.0, 0});
         hand.crd(1)->Surface().OnDragOver(platform::DragEvent{nullptr, 300, 300, 2});
-        EXPECT_EQ(HandGrabX, originLeft + 90);
-        EXPECT_EQ(HandGrabY, originTop + 45);
+        EXPECT_EQ(hand.GrabX, originLeft + 90);
+        EXPECT_EQ(hand.GrabY, originTop + 45);
         // A drop of anything else is not a hand card's.
         table().BasePict.OnDragDrop(platform::DragEvent{nullptr, 9000, 7500, 2});
         EXPECT_EQ(Cards[card].inHand, kTrue);
@@ -435,7 +435,7 @@ TEST_F(HandWindowTest, ADropOnTheTableLaysTheCardUnderThePointerAndSendsItsField
         EXPECT_EQ(Cards[theirs].keptFaceDown, ToFlag(faceDown));
         EXPECT_EQ(DropCardFromHand_body(theirs, 0, 0, 2, faceDown), -1) << "a card laid once is not held";
         ExpectEveryCardInOnePlace();
-        UnloadHandForm();
+        UnloadHandForm(game());
     }
 }
 
@@ -446,8 +446,8 @@ TEST_F(HandWindowTest, ADropOnACardLyingOnTheTableLandsAtThatPointOfTheTable) {
     ASSERT_NE(onTable, 0);
     controls::TranspImg& target = *table().crd(Cards[onTable].controlIndex);
     target.Surface().Move(4500, 3000);
-    ShowHandForm();
-    HandForm& hand = HandWindow();
+    ShowHandForm(game());
+    HandForm& hand = HandWindow(game());
     const std::int16_t card = hand.CardOfElement(0);
     hand.SetMenuElement(0);
     hand.StartDragToTable(false);
@@ -467,8 +467,8 @@ TEST_F(HandWindowTest, ADropOnACardLyingOnTheTableLandsAtThatPointOfTheTable) {
 
 TEST_F(HandWindowTest, EscapeClosesTheWindowAndCtrlAArrangesIt) {
     ASSERT_TRUE(StartHands(2));
-    ShowHandForm();
-    HandForm& hand = HandWindow();
+    ShowHandForm(game());
+    HandForm& hand = HandWindow(game());
     hand.crd(1)->Surface().Move(3000, 3000);
     hand.form.OnKeyDown(65, 2);
     EXPECT_EQ(PlaceOf(hand, 1), Cascade(1));
@@ -530,8 +530,8 @@ TEST_F(HandWindowTest, AfterALoadOwnHandCardsShowTheirFacesAndOthersTheirBacks) 
 
 TEST_F(HandWindowTest, AMixOfDrawsMovesDropsAndDiscardsKeepsEveryCardInOnePlace) {
     ASSERT_TRUE(StartHands(2, "openDiscardPile=TRUE\nchooseCardFromDiscardPile=TRUE"));
-    ShowHandForm();
-    HandForm& hand = HandWindow();
+    ShowHandForm(game());
+    HandForm& hand = HandWindow(game());
     actions().DeckImg_DblClick(0);
     ExpectEveryCardInOnePlace();
     hand.SetMenuElement(0);
@@ -549,9 +549,9 @@ TEST_F(HandWindowTest, AMixOfDrawsMovesDropsAndDiscardsKeepsEveryCardInOnePlace)
     }
     HandForm::DiscardCardProcedure_body(HeldBy(2).front());
     ExpectEveryCardInOnePlace();
-    UnloadHandForm();
-    ShowHandForm();
-    EXPECT_EQ(HandControlCount, static_cast<std::int16_t>(HeldBy(1).size()));
+    UnloadHandForm(game());
+    ShowHandForm(game());
+    EXPECT_EQ(hand.ControlCount, static_cast<std::int16_t>(HeldBy(1).size()));
     ExpectEveryCardInOnePlace();
 }
 

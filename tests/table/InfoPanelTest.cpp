@@ -40,7 +40,7 @@ class InfoPanelTest : public testing::Test {
 TEST_F(InfoPanelTest, WithoutAWidthThereIsNoPanelWhateverElseIsAsked) {
     ASSERT_TRUE(fixture.Start(PanelGame("showZoom=TRUE\nshowInfo=TRUE\nshowHandSize=100,100,RED", true)));
     table.setSB();
-    EXPECT_EQ(InfoPanelSettings.width, 0);
+    EXPECT_EQ(fixture.Running().infoPanel.width, 0);
     EXPECT_FALSE(table.InfoPanel.Visible());
 }
 
@@ -82,12 +82,12 @@ TEST_F(InfoPanelTest, TheCardUnderTheMouseShowsUnlessAnotherSeatHidesIt) {
     ASSERT_NE(mine, 0);
     ASSERT_NE(theirs, 0);
 
-    ShowCardInfo(mine);
+    ShowCardInfo(table, mine);
     EXPECT_EQ(table.ZoomImg.GetPictureName(), GameImagePath(Cards[mine].image));
     // The label shows each line break as one.
     EXPECT_EQ(table.CardInfoLabel.Caption(), "Card " + std::to_string(mine) + "\n\nAbout\nit");
 
-    ShowCardInfo(theirs);
+    ShowCardInfo(table, theirs);
     EXPECT_EQ(table.ZoomImg.GetPictureName(), Game.backImages[0]);
     EXPECT_EQ(table.CardInfoLabel.Caption(), "No info is available on the card");
 }
@@ -114,7 +114,7 @@ TEST_F(InfoPanelTest, TheCardShownLastShowsItsPictureOfNowWhenHoveredAgain) {
         SCOPED_TRACE(s.name);
         Cards[card].owner = s.owner;
         Cards[card].faceShown = ToFlag(s.faceShown);
-        ShowCardInfo(card);
+        ShowCardInfo(table, card);
         EXPECT_EQ(table.ZoomImg.GetPictureName(), s.shown);
     }
 }

@@ -214,9 +214,9 @@ TEST_F(MarkersTest, IndexesAreNeverReusedAndThe301stMarkerIsRefusedWithNothingSe
     while (GraphMarkerCount < kMaxMarkers)
         ASSERT_GT(AddGraphMarker(KindOf(1, "1"), 1, 0, 0, false), 0);
     messages.Clear();
-    FillMarkerList(1);
+    FillMarkerList(table, 1);
     std::int16_t id = KindOf(1, "1");
-    MarkerPicker()->markerBar().ImageSelected(id);
+    (&table.Markers->Picker())->markerBar().ImageSelected(id);
     EXPECT_THAT(log.sent, IsEmpty());
     EXPECT_THAT(messages.Messages(), ElementsAre("You cannot place more than 300 image markers in one game"));
 }
@@ -483,8 +483,8 @@ TEST_F(MarkersTest, ThePickerListsTheSeatsKindsItsGroupsAndTheGlobalDiceAndPlace
         .SaveAsPng(fixture.Folder().Path() + "/globals/die.png");
     fixture.Folder().Write("globals.dat", "[GLOBAL MARKERS]\nmarkers=1\nmarker1=\\globals\\die.png,Die\n");
     ASSERT_TRUE(Start("markerList=PICTURE_ONLY,text_only\n"));
-    FillMarkerList(1);
-    MarkerForm* picker = MarkerPicker();
+    FillMarkerList(table, 1);
+    MarkerForm* picker = (&table.Markers->Picker());
     ASSERT_NE(picker, nullptr);
     controls::zBar& bar = picker->markerBar();
     ASSERT_EQ(bar.GroupCount(), 3);
@@ -497,7 +497,7 @@ TEST_F(MarkersTest, ThePickerListsTheSeatsKindsItsGroupsAndTheGlobalDiceAndPlace
     EXPECT_EQ(bar.ItemCount(), 5 + 1 + 1);
     EXPECT_EQ(MarkerKinds[bar.ItemRecord(7).id].owner, "0") << "the global kind comes last";
     EXPECT_TRUE(picker->Window().Visible());
-    EXPECT_EQ(MarkerListOwner(), "1");
+    EXPECT_EQ(fixture.Running().markerListOwner, "1");
 
     SendLog log;
     bar.PressGroupPicture(1, 5);
@@ -511,14 +511,14 @@ TEST_F(MarkersTest, ThePickerListsTheSeatsKindsItsGroupsAndTheGlobalDiceAndPlace
                                       std::to_string(placed.Surface().Top() + placed.GetOriginTop())));
 
     // A visible picker is only raised, whatever seat is asked for.
-    FillMarkerList(2);
+    FillMarkerList(table, 2);
     EXPECT_EQ(&picker->markerBar(), &bar);
-    EXPECT_EQ(MarkerListOwner(), "1");
+    EXPECT_EQ(fixture.Running().markerListOwner, "1");
     EXPECT_EQ(bar.GroupCount(), 3);
     // A design session rebuilds it for the seat chosen there.
     DesignMode = kTrue;
-    FillMarkerList(2);
-    EXPECT_EQ(MarkerPicker()->markerBar().GroupButton(2).caption(), "Elves");
+    FillMarkerList(table, 2);
+    EXPECT_EQ((&table.Markers->Picker())->markerBar().GroupButton(2).caption(), "Elves");
 }
 
 TEST_F(MarkersTest, AMarkerDroppedOntoACardFollowsTheCard) {
@@ -598,9 +598,9 @@ TEST_F(MarkersTest, ANewImageMarkerMadeAtThePlaceItsSenderSendsLiesWhereTheSende
     const std::vector<std::pair<const char*, std::function<void()>>> makers = {
         {"picked in the middle of the window",
          [&] {
-             FillMarkerList(1);
+             FillMarkerList(table, 1);
              std::int16_t id = kind;
-             MarkerPicker()->markerBar().ImageSelected(id);
+             (&table.Markers->Picker())->markerBar().ImageSelected(id);
          }},
         {"placed by a roll",
          [&] { table.DiceRolled(1, "Shield", kind, 1, table.PlaceImageMarker(kind, 1, 450, 300, false)); }},
@@ -639,8 +639,8 @@ TEST_F(MarkersTest, TheBundledBoardGameSetsItsDefaultMarkersAndPickerUpWithoutAM
     EXPECT_EQ(GraphMarkers[3].owner, 3);
     EXPECT_EQ(GraphMarkers[4].owner, 0) << "a group's kind placed by the set-up belongs to nobody";
     EXPECT_EQ(markers().IncreaseMax.Caption(), "Increase by 5");
-    FillMarkerList(1);
-    controls::zBar& bar = MarkerPicker()->markerBar();
+    FillMarkerList(table, 1);
+    controls::zBar& bar = (&table.Markers->Picker())->markerBar();
     std::vector<std::string> captions;
     for (int g = 1; g <= bar.GroupCount(); ++g)
         captions.push_back(bar.GroupButton(g).caption());
@@ -657,13 +657,13 @@ TEST_F(MarkersTest, TheTableButtonsMakeADefaultNumericalMarkerAndOpenThePicker) 
     EXPECT_TRUE(table.markerNum(0)->Surface().Visible());
     EXPECT_EQ(NumCaption(0), "1");
     table.addGraphMakerBtn.Click();
-    ASSERT_NE(MarkerPicker(), nullptr);
-    EXPECT_TRUE(MarkerPicker()->Window().Visible());
+    ASSERT_NE((&table.Markers->Picker()), nullptr);
+    EXPECT_TRUE((&table.Markers->Picker())->Window().Visible());
     EXPECT_EQ(hidden, 2);
     // Closing the table takes its markers and the picker with it.
     table.Window().Show();
     table.Window().Unload();
-    EXPECT_FALSE(MarkerPicker()->Window().Visible());
+    EXPECT_FALSE((&table.Markers->Picker())->Window().Visible());
     EXPECT_FALSE(table.markerNum(0)->Surface().Visible());
     EXPECT_EQ(NumMarkerInUse[0], kFalse);
 }

@@ -8,6 +8,7 @@
 #include "state/LogStore.h"
 #include "table/CardEffects.h"
 #include "table/PlayerSelectForm.h"
+#include "table/RunningGame.h"
 #include "table/SelectionMgmt.h"
 #include "table/ShowCardsForm.h"
 
@@ -32,7 +33,7 @@ const std::string kEffects = "[EFFECTS]\nnum_effects=2\neffect1=peek\neffect2=sp
 
 class PileViewerTest : public CardTableTest {
   protected:
-    ShowCardsForm& viewer() { return *ShowCardsForm::Current(); }
+    ShowCardsForm& viewer() { return *game().viewer; }
 
     // Marks a list position through the right-click menu of the left picture.
     void Mark(int position) {
@@ -50,7 +51,7 @@ class PileViewerTest : public CardTableTest {
         ASSERT_TRUE(Start(TwoSeatGame("openDrawDeck=TRUE\n" + deckExtra, game, "[LOG]\nuse_log=TRUE")));
         actions().MenuDeck = 0;
         actions().DisplayDrawDeckMenuItem_Click();
-        ASSERT_NE(ShowCardsForm::Current(), nullptr);
+        ASSERT_NE(CardTableTest::game().viewer.get(), nullptr);
     }
 };
 
@@ -67,7 +68,7 @@ TEST_F(PileViewerTest, DisplayDeckListsTheDrawPileFromTheTopAndLogsTheLook) {
 TEST_F(PileViewerTest, BrowsingAOneCardListShowsTheEmptyPictureAndStepsBack) {
     ASSERT_TRUE(Start(TwoSeatGame()));
     const std::int16_t card = FindCard(0, Game.nextDrawPositions[0], false);
-    ShowCardsForm::Open({card}, 0, "", false);
+    ShowCardsForm::Open(game(), {card}, 0, "", false);
     viewer().StepForward();
     EXPECT_EQ(viewer().DiscardPile[0]->GetPictureName(), Game.discardImages[0]);
     EXPECT_EQ(viewer().DiscardPile[1]->GetPictureName(), FacePathOf(card));
@@ -176,17 +177,17 @@ TEST_F(PileViewerTest, OnlyTheOwnerSeesACardsOwnEffectsNeverTheBuiltInOnes) {
     const std::int16_t other = DealtCardOf(2);
     AssignCardEffects(own, "peek=3+ON_PLAY");
     AssignCardEffects(other, "spy");
-    BuildEffectMenu(own);
+    BuildEffectMenu(actions(), own);
     EXPECT_TRUE(actions().EffectMenu.Visible());
     EXPECT_TRUE(actions().effect[0]->Visible());
     EXPECT_EQ(actions().effect[0]->Caption(), "Peek");
     EXPECT_EQ(actions().effect[0]->Tag(), "1");
     EXPECT_FALSE(actions().effect[1]->Visible());
     EXPECT_FALSE(actions().effect[3]->Visible()); // ON_PLAY
-    BuildEffectMenu(other);
+    BuildEffectMenu(actions(), other);
     EXPECT_FALSE(actions().EffectMenu.Visible());
     AssignCardEffects(own, "ON_PLAY");
-    BuildEffectMenu(own);
+    BuildEffectMenu(actions(), own);
     EXPECT_FALSE(actions().EffectMenu.Visible());
 }
 
@@ -200,14 +201,14 @@ TEST_F(PileViewerTest, ShowDeckShowsTheNextCardsAndThenDiscardsTheCard) {
     std::vector<std::int16_t> shown;
     std::string caption;
     script.AnswerModal([&](platform::Form&) {
-        caption = ShowCardsForm::Current()->form.Caption();
-        for (int k = 1; k <= ShowCardsForm::Current()->Count(); ++k)
-            shown.push_back(ShowCardsForm::Current()->CardAt(k));
+        caption = game().viewer.get()->form.Caption();
+        for (int k = 1; k <= game().viewer.get()->Count(); ++k)
+            shown.push_back(game().viewer.get()->CardAt(k));
     });
-    RunEffect(element, 1);
+    RunEffect(game(), element, 1);
     EXPECT_EQ(caption, "Next cards on the Stock deck");
     EXPECT_EQ(shown, (std::vector<std::int16_t>{pile[0], pile[1]}));
-    EXPECT_FALSE(EffectCancelled());
+    EXPECT_FALSE(game().effectCancelled);
     EXPECT_EQ(Cards[own].inDiscardPile, kTrue);
     EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"SendCardDiscard"});
 }
@@ -221,18 +222,18 @@ TEST_F(PileViewerTest, AnEvaluatorErrorOrACancelledChoiceLeavesTheCardInPlace) {
     AssignCardEffects(own, "peek+spy");
     {
         drive::DialogScript script;
-        RunEffect(element, 1);
+        RunEffect(game(), element, 1);
         ASSERT_EQ(script.Messages().size(), 1u);
         EXPECT_THAT(script.Messages()[0], testing::StartsWith("Error "));
-        EXPECT_TRUE(EffectCancelled());
+        EXPECT_TRUE(game().effectCancelled);
     }
     {
         // The player window is left without a choice.
         drive::DialogScript script;
         script.AnswerModal([](platform::Form&) {});
         EffectDef[2].discard = kTrue;
-        RunEffect(element, 2);
-        EXPECT_TRUE(EffectCancelled());
+        RunEffect(game(), element, 2);
+        EXPECT_TRUE(game().effectCancelled);
     }
     EXPECT_EQ(Cards[own].inDiscardPile, kFalse);
     EXPECT_EQ(Cards[own].controlIndex, element);
@@ -257,7 +258,7 @@ TEST_F(PileViewerTest, ShowHandTakesACardOnTheTableWithoutASecondControlAndItsOp
             select.Accept();
         })
         .AnswerModal([&](platform::Form&) {
-            ShowCardsForm& viewer = *ShowCardsForm::Current();
+            ShowCardsForm& viewer = *game().viewer.get();
             EXPECT_EQ(viewer.form.Caption(), "Hand of Bob");
             hidden = viewer.DiscardPile[0]->GetPictureName() == Game.backImages[0];
             drive::DialogScript marking;
@@ -265,7 +266,7 @@ TEST_F(PileViewerTest, ShowHandTakesACardOnTheTableWithoutASecondControlAndItsOp
             viewer.MarkMenu(0);
             viewer.ConfirmGetCards_Click();
         });
-    RunEffect(Cards[own].controlIndex, 2);
+    RunEffect(game(), Cards[own].controlIndex, 2);
     EXPECT_TRUE(hidden);
     EXPECT_EQ(Cards[other].owner, 1);
     EXPECT_EQ(Cards[other].controlIndex, otherElement);
@@ -276,9 +277,9 @@ TEST_F(PileViewerTest, ShowHandTakesACardOnTheTableWithoutASecondControlAndItsOp
     actions().DisplayDrawDeckMenuItem_Click();
     EXPECT_EQ(actions().ShowHidden, kFalse);
     EXPECT_EQ(actions().TakeCard, kFalse);
-    EXPECT_FALSE(ShowCardsForm::Current()->ConfirmGetCards.Visible());
-    EXPECT_EQ(ShowCardsForm::Current()->DiscardPile[0]->GetPictureName(),
-              FacePathOf(ShowCardsForm::Current()->CardAt(1)));
+    EXPECT_FALSE(game().viewer.get()->ConfirmGetCards.Visible());
+    EXPECT_EQ(game().viewer.get()->DiscardPile[0]->GetPictureName(),
+              FacePathOf(game().viewer.get()->CardAt(1)));
 }
 
 } // namespace

@@ -360,7 +360,7 @@ TEST_F(TableSetupTest, TheTablesRightEdgeScrollsOutFromUnderTheInformationPanel)
     TableHeight = 11400;
     for (int panel : {0, 2700}) {
         SCOPED_TRACE(panel);
-        InfoPanelSettings.width = static_cast<std::int16_t>(panel);
+        fixture.Running().infoPanel.width = static_cast<std::int16_t>(panel);
         table.setSB();
         table.hsb.SetValue(table.hsb.Max());
         table.vsb.SetValue(table.vsb.Max());

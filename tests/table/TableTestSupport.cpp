@@ -12,11 +12,11 @@ TableFixture::TableFixture() {
         WritePicture(name);
     for (int k = 1; k <= 12; ++k)
         WritePicture("f" + std::to_string(k) + ".png");
-    table_ = std::make_unique<MainForm>();
+    game_ = std::make_unique<RunningGame>();
 }
 
 TableFixture::~TableFixture() {
-    table_.reset();
+    game_.reset();
     Model().Reset();
 }
 
@@ -34,7 +34,7 @@ std::string TableFixture::GameFile() const {
 bool TableFixture::Start(const std::string& definition, std::int16_t seat) {
     folder_.Write("test.game", definition);
     Game.CurrentPlayer = seat;
-    return SetUpNewGame(*table_, GameFile());
+    return SetUpNewGame(game_->Table(), GameFile());
 }
 
 std::int16_t DealtCardOf(std::int16_t seat) {

@@ -6,6 +6,7 @@
 #include "state/Model.h"
 #include "state/TableState.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 #include "table/TableSetup.h"
 
 #include <memory>
@@ -28,12 +29,17 @@ class TableFixture {
     void WritePicture(const std::string& name, int width = kFaceWidth, int height = kFaceHeight) const;
     std::string GameFile() const;
 
-    MainForm& Table() { return *table_; }
+    MainForm& Table() { return game_->Table(); }
+    RunningGame& Running() { return *game_; }
+    // Ends the running game as the game list does when the next one starts: none runs until
+    // NewGame opens the next one's table.
+    void EndGame() { game_.reset(); }
+    void NewGame() { game_ = std::make_unique<RunningGame>(); }
     const testsupport::TempProgramFolder& Folder() const { return folder_; }
 
   private:
     testsupport::TempProgramFolder folder_;
-    std::unique_ptr<MainForm> table_;
+    std::unique_ptr<RunningGame> game_;
 };
 
 // The last card dealt to a seat's area; 0 when none.

@@ -160,7 +160,7 @@ TEST_F(TableWindowTest, TheCardInformationWindowShowsTheCardsEntry) {
         std::int16_t card = 0;
         for (int n = 1; n <= Game.totalCards; ++n)
             if (Cards[n].key == c.key) card = static_cast<std::int16_t>(n);
-        ShowCardInfoForm(card);
+        ShowCardInfoForm(table, card);
         ASSERT_EQ(table.CardInfo != nullptr, c.shown);
         if (!c.shown) continue;
         EXPECT_TRUE(table.CardInfo->form.Visible());
