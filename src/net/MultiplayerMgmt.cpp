@@ -163,13 +163,13 @@ void DirectPlayOutbox::SendSelectedDraw(std::int16_t deck, const std::vector<std
     Send(wire::kSelectedDraw, {Untrimmed(deck), text});
 }
 
-void DirectPlayOutbox::SendCardDropFromHand(std::int16_t card, int topTwips, int leftTwips,
+void DirectPlayOutbox::SendCardDropFromHand(std::int16_t card, int leftTwips, int topTwips,
                                             std::int16_t owner, bool keptFaceDown) {
     Send(wire::kCardDropFromHand,
          {Num(card), Pixels(topTwips), Pixels(leftTwips), Num(owner), Bool(keptFaceDown)});
 }
 
-void DirectPlayOutbox::SendCardToWindowHand(std::int16_t card, int topTwips, int leftTwips,
+void DirectPlayOutbox::SendCardToWindowHand(std::int16_t card, int leftTwips, int topTwips,
                                             std::int16_t player) {
     Send(wire::kCardToWindowHand, {Num(card), Num(topTwips), Num(leftTwips), Num(player)});
 }

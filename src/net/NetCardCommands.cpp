@@ -187,11 +187,12 @@ void RecvDrawCardToHand(RunningGame&, const NetCommand& c) {
 }
 void RecvCardDropFromHand(RunningGame&, const NetCommand& c) {
     if (c.fields[4] != "TRUE" && c.fields[4] != "FALSE") return DebugLog("dropped", "CDRPHND: no face");
-    DropCardFromHand_body(Whole(c.fields[0]), Twips(c.fields[1]), Twips(c.fields[2]), Whole(c.fields[3]),
+    // The place travels top before left.
+    DropCardFromHand_body(Whole(c.fields[0]), Twips(c.fields[2]), Twips(c.fields[1]), Whole(c.fields[3]),
                           c.fields[4] == "TRUE");
 }
 void RecvCardToWindowHand(RunningGame&, const NetCommand& c) {
-    TakeCardToTableHand(Whole(c.fields[0]), Whole(c.fields[1]), Whole(c.fields[2]), Whole(c.fields[3]));
+    TakeCardToTableHand(Whole(c.fields[0]), Whole(c.fields[2]), Whole(c.fields[1]), Whole(c.fields[3]));
 }
 // As with the other card commands, the card's own control here, whatever the other side numbered.
 void RecvCardToHand(RunningGame&, const NetCommand& c) {

@@ -69,8 +69,8 @@ void RecvGraphMarkerNew(RunningGame& game, const NetCommand& c) {
     // The marker the roll just announced is a roll's here too, as on the side that rolled.
     const bool rolled = kind == game.awaitedRollMarker;
     game.awaitedRollMarker = 0;
-    const std::int16_t n = AddGraphMarker(kind, Whole(c.fields[1]), ClampToInt16(Twips(c.fields[3])),
-                                          ClampToInt16(Twips(c.fields[2])), false);
+    const std::int16_t n = AddGraphMarker(kind, Whole(c.fields[1]), ClampToInt16(Twips(c.fields[2])),
+                                          ClampToInt16(Twips(c.fields[3])), false);
     if (n > 0 && rolled) GraphMarkers[n].dicePlaced = kTrue;
 }
 

@@ -55,7 +55,7 @@ std::string DeckLayoutSection(int deck) {
     return d.section;
 }
 
-std::string NumMarkerLayoutLine(const std::string& caption, double top, double left) {
+std::string NumMarkerLayoutLine(const std::string& caption, double left, double top) {
     std::string label;
     std::string value = caption;
     if (const auto colon = caption.find(": "); colon != std::string::npos) {
@@ -66,7 +66,7 @@ std::string NumMarkerLayoutLine(const std::string& caption, double top, double l
            label;
 }
 
-std::string ImageMarkerLayoutLine(std::int16_t record, double top, double left) {
+std::string ImageMarkerLayoutLine(std::int16_t record, double left, double top) {
     const MarkerInstanceRecord& marker = GraphMarkers[record];
     std::string owner;
     int ordinal = 0;
@@ -115,7 +115,7 @@ bool SaveLayout(const TableLayout& layout) {
             continue;
         ++count;
         WriteIni("Setup Default", "marker" + std::to_string(count),
-                 NumMarkerLayoutLine(m.caption, m.top, m.left), file);
+                 NumMarkerLayoutLine(m.caption, m.left, m.top), file);
     }
     WriteIni("Setup Default", "markers", std::to_string(count), file);
 
@@ -126,7 +126,7 @@ bool SaveLayout(const TableLayout& layout) {
         ++count;
         ++images;
         WriteIni("Setup Default", "marker" + std::to_string(count),
-                 ImageMarkerLayoutLine(static_cast<std::int16_t>(m.record), m.top, m.left), file);
+                 ImageMarkerLayoutLine(static_cast<std::int16_t>(m.record), m.left, m.top), file);
     }
     if (images > 0) WriteIni("Setup Default", "markers", std::to_string(count), file);
 

@@ -61,9 +61,9 @@ struct TableLayout {
 
 // The default-marker line of a numerical marker: "NUM," value ",," top "," left "," label, the
 // caption read as "label: value" or a bare value.
-std::string NumMarkerLayoutLine(const std::string& caption, double top, double left);
+std::string NumMarkerLayoutLine(const std::string& caption, double left, double top);
 // The default-marker line of image marker record n at a place (its picture's origin).
-std::string ImageMarkerLayoutLine(std::int16_t record, double top, double left);
+std::string ImageMarkerLayoutLine(std::int16_t record, double left, double top);
 
 // Writes the layout into the game file in use: the window, the piles of every deck that holds
 // cards, the visible seat areas, the default markers and the places of the ON_PLAY cards on the

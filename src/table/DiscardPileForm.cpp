@@ -132,7 +132,7 @@ void DiscardForm::Move2HandMenuItem_Click() {
         const std::int16_t control = TakePileCardToTable(card, player, 1);
         const auto* image = game.Table().crd(control);
         if (image)
-            Outbox().SendCardToWindowHand(card, image->Surface().Top(), image->Surface().Left(), player);
+            Outbox().SendCardToWindowHand(card, image->Surface().Left(), image->Surface().Top(), player);
     }
     UpdateDIscardList(position, deck);
     LogCardDrawn(card, true);

@@ -149,7 +149,7 @@ void ShowOwnHandFaces() {
     }
 }
 
-std::int16_t DropCardFromHand_body(std::int16_t card, int top, int left, std::int16_t owner, bool faceDown) {
+std::int16_t DropCardFromHand_body(std::int16_t card, int left, int top, std::int16_t owner, bool faceDown) {
     MainForm* table = CurrentTable();
     // Only a card still held can be laid out of a hand; another copy would show it twice.
     if (!table || !CardTable::Contains(card) || Cards[card].inHand == kFalse) return -1;
@@ -199,7 +199,7 @@ void BasePict_DragDrop(platform::NativeWidget* source, double x, double y) {
     if (onTable.left != picture.left || onTable.top != picture.top)
         image->Surface().Move(left + onTable.left - picture.left, top + onTable.top - picture.top);
     LogCardPlayed(card);
-    Outbox().SendCardDropFromHand(card, image->Surface().Top(), image->Surface().Left(), owner, faceDown);
+    Outbox().SendCardDropFromHand(card, image->Surface().Left(), image->Surface().Top(), owner, faceDown);
 }
 
 void DrawCardToOtherHand(std::int16_t deck, std::int16_t player) {
@@ -230,7 +230,7 @@ std::int16_t TakePileCardToTable(std::int16_t card, std::int16_t player, std::in
     return control;
 }
 
-void TakeCardToTableHand(std::int16_t card, int top, int left, std::int16_t player) {
+void TakeCardToTableHand(std::int16_t card, int left, int top, std::int16_t player) {
     MainForm* table = CurrentTable();
     if (!table || player < 1 || player > kMaxPlayers) return;
     const std::int16_t control = TakePileCardToTable(card, player, 1);

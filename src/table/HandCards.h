@@ -39,7 +39,7 @@ void BasePict_DragDrop(platform::NativeWidget* source, double x, double y);
 // The bodies both sides run.
 // A held card leaves its hand for a new table control at (left, top), face up or face down, and
 // becomes the owner's; returns the control, -1 when the card is not held.
-std::int16_t DropCardFromHand_body(std::int16_t card, int top, int left, std::int16_t owner, bool faceDown);
+std::int16_t DropCardFromHand_body(std::int16_t card, int left, int top, std::int16_t owner, bool faceDown);
 // The other side drew the top card of the deck into its hand window: the card becomes the seat's
 // and is held, with no control here.
 void DrawCardToOtherHand(std::int16_t deck, std::int16_t player);
@@ -47,4 +47,4 @@ void DrawCardToOtherHand(std::int16_t deck, std::int16_t player);
 // (a held card already on the table only changes hands); returns its control.
 std::int16_t TakePileCardToTable(std::int16_t card, std::int16_t player, std::int16_t k);
 // The other side took a card from a pile onto the table in front of the seat, at (left, top).
-void TakeCardToTableHand(std::int16_t card, int top, int left, std::int16_t player);
+void TakeCardToTableHand(std::int16_t card, int left, int top, std::int16_t player);

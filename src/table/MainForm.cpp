@@ -220,8 +220,8 @@ MainForm::MainForm(RunningGame& game)
     Markers = std::make_unique<TableMarkers>(*this);
     addNumMarker.Click = [this] { Markers->addNumMarker_Click(); };
     addGraphMakerBtn.Click = [this] { Markers->addGraphMakerBtn_Click(); };
-    Others.newNumMarker = [](const std::string& value, int top, int left) {
-        return static_cast<int>(NewMarkerNumProc(value, ClampToInt16(top), ClampToInt16(left), ""));
+    Others.newNumMarker = [](const std::string& value, int left, int top) {
+        return static_cast<int>(NewMarkerNumProc(value, ClampToInt16(left), ClampToInt16(top), ""));
     };
     Others.showHandForm = [this] { ShowHandForm(game_); };
     Others.unloadHandForm = [this] { UnloadHandForm(game_); };
@@ -370,9 +370,7 @@ void MainForm::QuickMsg_MouseUp(int button) {
             if (result[i] == '\n' && (i == 0 || result[i - 1] != '\r')) value += '\r';
             value += result[i];
         }
-        const int top = QuickMsg.Top();
-        const int left = QuickMsg.Left();
-        const int marker = Others.newNumMarker(value, top, left);
+        const int marker = Others.newNumMarker(value, QuickMsg.Left(), QuickMsg.Top());
         if (marker >= 0) SendNumMarkerCreated(static_cast<std::int16_t>(marker), value);
     }
     QuickMsg.SetVisible(false);
@@ -618,7 +616,7 @@ void MainForm::DiceRolled(std::int16_t die, const std::string& text, std::int16_
 
 std::optional<MarkerPlace> MainForm::PlaceImageMarker(std::int16_t kind, std::int16_t owner, int x, int y,
                                                       bool dicePlaced) {
-    const std::int16_t n = AddGraphMarker(kind, owner, ClampToInt16(y), ClampToInt16(x), false);
+    const std::int16_t n = AddGraphMarker(kind, owner, ClampToInt16(x), ClampToInt16(y), false);
     if (n == 0) return std::nullopt;
     GraphMarkers[n].dicePlaced = ToFlag(dicePlaced);
     return ImageMarkerPicturePlace(n);

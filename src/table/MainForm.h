@@ -114,8 +114,8 @@ class MainForm : public TableView {
         std::function<void()> unloadMarkerForm;
         std::function<void()> unloadConnection; // closing it in direct play
         std::function<void()> showGameList;     // the last step of closing the table
-        // A numerical marker of a value at a place (top, left); its index, -1 when none was made.
-        std::function<int(const std::string& value, int top, int left)> newNumMarker;
+        // A numerical marker of a value at a place (left, top); its index, -1 when none was made.
+        std::function<int(const std::string& value, int left, int top)> newNumMarker;
     } Others;
     // The markers' menus, dialogs and mouse handlers, and the marker picker.
     std::unique_ptr<TableMarkers> Markers;

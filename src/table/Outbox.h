@@ -37,9 +37,9 @@ class TableOutbox {
     virtual void SendDeckShuffle(std::int16_t /*deck*/) {}
     // The cards chosen from a deck's draw pile.
     virtual void SendSelectedDraw(std::int16_t /*deck*/, const std::vector<std::int16_t>& /*cards*/) {}
-    virtual void SendCardDropFromHand(std::int16_t /*card*/, int /*topTwips*/, int /*leftTwips*/,
+    virtual void SendCardDropFromHand(std::int16_t /*card*/, int /*leftTwips*/, int /*topTwips*/,
                                       std::int16_t /*owner*/, bool /*keptFaceDown*/) {}
-    virtual void SendCardToWindowHand(std::int16_t /*card*/, int /*topTwips*/, int /*leftTwips*/,
+    virtual void SendCardToWindowHand(std::int16_t /*card*/, int /*leftTwips*/, int /*topTwips*/,
                                       std::int16_t /*player*/) {}
     // control -1: the card has no table control.
     virtual void SendCardToHand(std::int16_t /*card*/, std::int16_t /*control*/, std::int16_t /*player*/) {}

@@ -114,7 +114,7 @@ class TableMarkerControls : public MarkerControls {
 TableMarkerControls g_tableMarkers;
 MarkerControls* g_markers = &g_tableMarkers;
 
-SavedPosition PositionOf(int top, int left) {
+SavedPosition PositionOf(int left, int top) {
     return {ClampToInt16(top), ClampToInt16(left)};
 }
 
@@ -139,7 +139,7 @@ void FillCards(SaveRecord& record, MainForm* table) {
             record.cardPositions[c] = {card.handLeft, card.handTop};
         } else if (table) {
             if (const controls::TranspImg* image = table->crd(card.controlIndex))
-                record.cardPositions[c] = PositionOf(image->Surface().Top(), image->Surface().Left());
+                record.cardPositions[c] = PositionOf(image->Surface().Left(), image->Surface().Top());
         }
     }
 }
@@ -148,10 +148,10 @@ void FillDecks(SaveRecord& record, MainForm* table) {
     for (int d = 0; d < std::clamp<int>(Game.deckCount, 0, kMaxDecks); ++d) {
         if (table) {
             if (const controls::TranspImg* pile = table->DeckImg(d))
-                record.pilePositions[d + 1] = PositionOf(pile->Surface().Top(), pile->Surface().Left());
+                record.pilePositions[d + 1] = PositionOf(pile->Surface().Left(), pile->Surface().Top());
             if (const controls::TranspImg* discard = table->DiscardImg(d))
                 record.pilePositions[kMaxDecks + d + 1] =
-                    PositionOf(discard->Surface().Top(), discard->Surface().Left());
+                    PositionOf(discard->Surface().Left(), discard->Surface().Top());
         }
         record.decks[d] = Game.decks[d];
     }
@@ -167,7 +167,7 @@ std::map<int, int> FillNumMarkers(SaveRecord& record) {
         const auto control = g_markers->NumMarker(m - 1);
         if (!control) continue;
         ++k;
-        record.numMarkerPositions[k] = PositionOf(control->top, control->left);
+        record.numMarkerPositions[k] = PositionOf(control->left, control->top);
         record.numMarkerCaptions[k] = control->caption;
         const std::int16_t card = CardOnControl(control->tag);
         record.numMarkerCards[k] = card > 0 ? card : std::int16_t{-1};

@@ -237,8 +237,8 @@ void ShowCardsForm::ConfirmGetCards_Click() {
         } else {
             const std::int16_t control = TakePileCardToTable(card, player, static_cast<std::int16_t>(taken));
             const controls::TranspImg* image = game.Table().crd(control);
-            Outbox().SendCardToWindowHand(card, image ? image->Surface().Top() : 0,
-                                          image ? image->Surface().Left() : 0, player);
+            Outbox().SendCardToWindowHand(card, image ? image->Surface().Left() : 0,
+                                          image ? image->Surface().Top() : 0, player);
         }
         takenList += Padded3(card);
         marked_[static_cast<std::size_t>(position)] = false;

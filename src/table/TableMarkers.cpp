@@ -42,9 +42,9 @@ TableMarkers* Markers() {
 }
 
 // The middle of the window at the present scroll position, in table twips.
-void WindowMiddle(MainForm& table, int& top, int& left) {
-    top = table.Window().ScaleHeight() / 2 - table.BasePict.Top();
+void WindowMiddle(MainForm& table, int& left, int& top) {
     left = table.Window().ScaleWidth() / 2 - table.BasePict.Left();
+    top = table.Window().ScaleHeight() / 2 - table.BasePict.Top();
 }
 
 // The record of image marker control `index`, when it holds a marker of a defined kind.
@@ -94,7 +94,7 @@ void ApplyNumMarkerFont(controls::zLabelA& marker) {
     marker.Font(font);
 }
 
-std::int16_t NewMarkerNumProc(const std::string& value, std::int16_t top, std::int16_t left,
+std::int16_t NewMarkerNumProc(const std::string& value, std::int16_t left, std::int16_t top,
                               const std::string& label) {
     MainForm* table = CurrentTable();
     if (!table) return -1;
@@ -126,7 +126,7 @@ std::int16_t NewMarkerNumProc(const std::string& value, std::int16_t top, std::i
     }
     marker->caption(caption);
     int placeTop = top, placeLeft = left;
-    if (top == -1) WindowMiddle(*table, placeTop, placeLeft);
+    if (top == -1) WindowMiddle(*table, placeLeft, placeTop);
     marker->Surface().Move(placeLeft, placeTop);
     marker->Surface().SetVisible(true);
     marker->Surface().SetTag("-1");
@@ -169,7 +169,7 @@ std::string SteppedCaption(const std::string& caption, double step) {
 
 // --- Image markers -----------------------------------------------------------------------------
 
-std::int16_t AddGraphMarker(std::int16_t kind, std::int16_t player, std::int16_t top, std::int16_t left,
+std::int16_t AddGraphMarker(std::int16_t kind, std::int16_t player, std::int16_t left, std::int16_t top,
                             bool back) {
     MainForm* table = CurrentTable();
     if (!table) return 0;
@@ -217,7 +217,7 @@ std::int16_t AddGraphMarker(std::int16_t kind, std::int16_t player, std::int16_t
         marker->Surface().Move(left - marker->GetOriginLeft(), top - marker->GetOriginTop());
     } else {
         int middleTop = 0, middleLeft = 0;
-        WindowMiddle(*table, middleTop, middleLeft);
+        WindowMiddle(*table, middleLeft, middleTop);
         marker->Surface().Move(middleLeft, middleTop);
     }
     marker->Surface().SetVisible(true);
@@ -356,8 +356,9 @@ void PlaceDefaultMarkers() {
         const std::string line = GetIni(section, "marker" + std::to_string(i), CurrentGameFile);
         const std::string kind = GetField(line, 1, ",");
         if (kind == "NUM") {
-            NewMarkerNumProc(StripBlanks(GetField(line, 2, ",")), LeadingInt16(GetField(line, 4, ",")),
-                             LeadingInt16(GetField(line, 5, ",")), GetField(line, 6, ","));
+            // The line gives the place top before left.
+            NewMarkerNumProc(StripBlanks(GetField(line, 2, ",")), LeadingInt16(GetField(line, 5, ",")),
+                             LeadingInt16(GetField(line, 4, ",")), GetField(line, 6, ","));
         } else if (kind == "IMG") {
             const std::int16_t position = LeadingInt16(GetField(line, 2, ","));
             const std::string owner = StripBlanks(GetField(line, 3, ","));
@@ -365,8 +366,8 @@ void PlaceDefaultMarkers() {
             // A line that names no defined kind places nothing.
             if (type == 0) continue;
             const std::int16_t m =
-                AddGraphMarker(type, LeadingInt16(owner), LeadingInt16(GetField(line, 4, ",")),
-                               LeadingInt16(GetField(line, 5, ",")), GetField(line, 6, ",") == "TRUE");
+                AddGraphMarker(type, LeadingInt16(owner), LeadingInt16(GetField(line, 5, ",")),
+                               LeadingInt16(GetField(line, 4, ",")), GetField(line, 6, ",") == "TRUE");
             if (m == 0) continue;
             const std::int16_t angle = LeadingInt16(GetField(line, 7, ","));
             if (angle != 0) {

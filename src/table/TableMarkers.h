@@ -27,9 +27,9 @@ class Label;
 } // namespace platform
 
 // Creates numerical marker NextNumMarker - 1 with the value (the game's baseMarker when empty)
-// and the label ("label: value"), at top, left (twips; top -1: the middle of the window). Its
+// and the label ("label: value"), at left, top (twips; top -1: the middle of the window). Its
 // index; -1, with a message, when the game's 300 markers are used up.
-std::int16_t NewMarkerNumProc(const std::string& value, std::int16_t top, std::int16_t left,
+std::int16_t NewMarkerNumProc(const std::string& value, std::int16_t left, std::int16_t top,
                               const std::string& label);
 // Gives a numerical marker the game's [NUMERICAL MARKERS] fontsize and fontname, each when set.
 void ApplyNumMarkerFont(controls::zLabelA& marker);
@@ -43,11 +43,11 @@ void DeleteMarkerProc(std::int16_t index);
 // far as it is a number, plus the step, in its shortest decimal form.
 std::string SteppedCaption(const std::string& caption, double step);
 
-// Creates an image marker of a kind for a seat (-1: the local seat) at top, left (twips: where the
+// Creates an image marker of a kind for a seat (-1: the local seat) at left, top (twips: where the
 // picture itself lands; top -1: the middle of the window), showing its first back face when
 // `back`. Its record number; 0 (with a message) when the kind or its picture is missing or the
 // game's 300 image markers are used up.
-std::int16_t AddGraphMarker(std::int16_t kind, std::int16_t player, std::int16_t top, std::int16_t left,
+std::int16_t AddGraphMarker(std::int16_t kind, std::int16_t player, std::int16_t left, std::int16_t top,
                             bool back);
 // Where the picture of image marker record n lies, in twips: the place that, given to
 // AddGraphMarker, puts a new marker's control where this one's lies (the control is a larger

@@ -213,14 +213,14 @@ TEST_F(DiscardPileWindowTest, InAGameWithTableHandsTheTakenCardGoesInFrontOfTheP
     ASSERT_THAT(recorder.Commands(), ElementsAre("SendCardToWindowHand", "SendDiscardToHand"));
     const controls::TranspImg& image = *table().crd(control);
     EXPECT_THAT(recorder.sent[0].fields,
-                ElementsAre(std::to_string(taken), std::to_string(image.Surface().Top()),
-                            std::to_string(image.Surface().Left()), "1"));
+                ElementsAre(std::to_string(taken), std::to_string(image.Surface().Left()),
+                            std::to_string(image.Surface().Top()), "1"));
     ExpectEveryCardInOnePlace();
 
     // The other side's copy puts the card at the same place.
     ASSERT_TRUE(Start(TwoSeatGame("", "", "", 0)));
     const std::int16_t card = FindCard(0, 1, false);
-    TakeCardToTableHand(card, 3000, 3600, 2);
+    TakeCardToTableHand(card, 3600, 3000, 2);
     ASSERT_EQ(actions().CardOfElement(Cards[card].controlIndex), card);
     EXPECT_EQ(table().crd(Cards[card].controlIndex)->Surface().Top(), 3000);
     EXPECT_EQ(Cards[card].owner, 2);

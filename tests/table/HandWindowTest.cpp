@@ -419,16 +419,15 @@ TEST_F(HandWindowTest, ADropOnTheTableLaysTheCardUnderThePointerAndSendsItsField
         ASSERT_NE(sent, nullptr);
         ASSERT_EQ(sent->fields.size(), 5u);
         EXPECT_EQ(sent->fields[0], std::to_string(card));
-        // The place, top before left.
-        EXPECT_EQ(sent->fields[1], std::to_string(image.Surface().Top()));
-        EXPECT_EQ(sent->fields[2], std::to_string(image.Surface().Left()));
+        EXPECT_EQ(sent->fields[1], std::to_string(image.Surface().Left()));
+        EXPECT_EQ(sent->fields[2], std::to_string(image.Surface().Top()));
         EXPECT_EQ(sent->fields[3], "1");
         EXPECT_EQ(sent->fields[4], faceDown ? "true" : "false");
         ExpectEveryCardInOnePlace();
 
         // The other side lays its copy at the same place and face.
         const std::int16_t theirs = HeldBy(2).front();
-        const std::int16_t copy = DropCardFromHand_body(theirs, 3000, 4500, 2, faceDown);
+        const std::int16_t copy = DropCardFromHand_body(theirs, 4500, 3000, 2, faceDown);
         ASSERT_EQ(actions().CardOfElement(copy), theirs);
         EXPECT_EQ(table().crd(copy)->Surface().Top(), 3000);
         EXPECT_EQ(table().crd(copy)->Surface().Left(), 4500);

@@ -529,8 +529,8 @@ TEST_F(MarkersTest, AMarkerDroppedOntoACardFollowsTheCard) {
     const controls::TranspImg& shown = *table.crd(control);
     const int top = tabletest::PictureTop(shown) + tabletest::kFaceHeight * 15 / 2 - 150;
     const int left = tabletest::PictureLeft(shown) + tabletest::kFaceWidth * 15 / 2 - 150;
-    ASSERT_EQ(AddGraphMarker(KindOf(1, "1"), 1, static_cast<std::int16_t>(top),
-                             static_cast<std::int16_t>(left), false),
+    ASSERT_EQ(AddGraphMarker(KindOf(1, "1"), 1, static_cast<std::int16_t>(left),
+                             static_cast<std::int16_t>(top), false),
               1);
     Click(0);
     EXPECT_EQ(table.mrk(0)->Surface().Tag(), std::to_string(control));
@@ -619,7 +619,7 @@ TEST_F(MarkersTest, ANewImageMarkerMadeAtThePlaceItsSenderSendsLiesWhereTheSende
         // What the other side's handler runs, with the place in its twips.
         const std::int16_t copy = AddGraphMarker(
             static_cast<std::int16_t>(sentKind), static_cast<std::int16_t>(owner),
-            static_cast<std::int16_t>(std::lround(top)), static_cast<std::int16_t>(std::lround(left)), false);
+            static_cast<std::int16_t>(std::lround(left)), static_cast<std::int16_t>(std::lround(top)), false);
         ASSERT_EQ(copy, n + 1) << how;
         EXPECT_EQ(table.mrk(copy - 1)->Surface().Left(), table.mrk(n - 1)->Surface().Left()) << how;
         EXPECT_EQ(table.mrk(copy - 1)->Surface().Top(), table.mrk(n - 1)->Surface().Top()) << how;

@@ -119,15 +119,15 @@ void OutboxRecorder::SendSelectedDraw(std::int16_t deck, const std::vector<std::
     Record("SendSelectedDraw", {Text(deck), Text(cards)});
 }
 
-void OutboxRecorder::SendCardDropFromHand(std::int16_t card, int topTwips, int leftTwips, std::int16_t owner,
+void OutboxRecorder::SendCardDropFromHand(std::int16_t card, int leftTwips, int topTwips, std::int16_t owner,
                                           bool keptFaceDown) {
     Record("SendCardDropFromHand",
-           {Text(card), Text(topTwips), Text(leftTwips), Text(owner), Text(keptFaceDown)});
+           {Text(card), Text(leftTwips), Text(topTwips), Text(owner), Text(keptFaceDown)});
 }
 
-void OutboxRecorder::SendCardToWindowHand(std::int16_t card, int topTwips, int leftTwips,
+void OutboxRecorder::SendCardToWindowHand(std::int16_t card, int leftTwips, int topTwips,
                                           std::int16_t player) {
-    Record("SendCardToWindowHand", {Text(card), Text(topTwips), Text(leftTwips), Text(player)});
+    Record("SendCardToWindowHand", {Text(card), Text(leftTwips), Text(topTwips), Text(player)});
 }
 
 void OutboxRecorder::SendCardToHand(std::int16_t card, std::int16_t control, std::int16_t player) {

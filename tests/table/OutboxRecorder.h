@@ -55,9 +55,9 @@ class OutboxRecorder final : public TableOutbox {
     void SendDiscardToPlay(std::int16_t deck) override;
     void SendDeckShuffle(std::int16_t deck) override;
     void SendSelectedDraw(std::int16_t deck, const std::vector<std::int16_t>& cards) override;
-    void SendCardDropFromHand(std::int16_t card, int topTwips, int leftTwips, std::int16_t owner,
+    void SendCardDropFromHand(std::int16_t card, int leftTwips, int topTwips, std::int16_t owner,
                               bool keptFaceDown) override;
-    void SendCardToWindowHand(std::int16_t card, int topTwips, int leftTwips, std::int16_t player) override;
+    void SendCardToWindowHand(std::int16_t card, int leftTwips, int topTwips, std::int16_t player) override;
     void SendCardToHand(std::int16_t card, std::int16_t control, std::int16_t player) override;
     void SendDiscardToHand(std::int16_t position, std::int16_t deck) override;
     void SendHandDiscard(std::int16_t card, std::int16_t handControl) override;

@@ -235,7 +235,7 @@ TEST_F(TableWindowTest, TheButtonsOfTheWindow) {
 TEST_F(TableWindowTest, ARightClickOnTheQuickResultMakesItAMarkerAndSendsIt) {
     ASSERT_TRUE(fixture.Start(TwoSeatGame()));
     std::vector<std::string> made;
-    table.Others.newNumMarker = [&](const std::string& value, int top, int left) {
+    table.Others.newNumMarker = [&](const std::string& value, int left, int top) {
         made.push_back(value + " at " + std::to_string(top) + "," + std::to_string(left));
         controls::zLabelA& label = *table.markerNum(0);
         label.Surface().Move(left, top);
