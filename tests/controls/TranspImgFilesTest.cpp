@@ -7,6 +7,7 @@
 #include "controls/ImageInfo.h"
 #include "controls/TranspImg.h"
 #include "platform/ControlSurface.h"
+#include "platform/SurfaceInput.h"
 #include "state/TableState.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 
 #include "controls/cSfCb.h"
 #include "platform/Seams.h"
+#include "platform/SurfaceInput.h"
 #include "platform/TextBox.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "controls/Module.h"
 #include "controls/cpvButton.h"
 #include "platform/Seams.h"
+#include "platform/SurfaceInput.h"
 
 #include <gtest/gtest.h>
 

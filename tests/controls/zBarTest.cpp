@@ -9,6 +9,7 @@
 #include "controls/zShape.h"
 #include "platform/ControlSurface.h"
 #include "platform/Fonts.h"
+#include "platform/SurfaceInput.h"
 #include "platform/Twips.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "controls/Antialias.h"
 #include "controls/zLabelA.h"
 #include "platform/Fonts.h"
+#include "platform/SurfaceInput.h"
 
 #include <gtest/gtest.h>
 

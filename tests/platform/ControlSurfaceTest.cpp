@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "platform/ControlSurface.h"
+#include "platform/SurfaceInput.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "platform/ControlSurface.h"
 #include "platform/Seams.h"
+#include "platform/SurfaceInput.h"
 
 #include <QCoreApplication>
 #include <QEvent>
