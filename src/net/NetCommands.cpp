@@ -417,6 +417,15 @@ void DispatchNetCommand(const NetCommand& received) {
     ShowMsg("Command " + word + " not known");
 }
 
+bool CommandTakes(const std::string& word, std::size_t fieldCount) {
+    for (const Row& row : Rows())
+        if (word == row.word) {
+            const std::size_t n = row.fields.size();
+            return (fieldCount <= n || row.trailingField) && fieldCount + row.optionalFields >= n;
+        }
+    return false;
+}
+
 void ResetNetNotices() {
     g_toldUnknownOn = -1;
     g_toldApartOn = -1;

@@ -6,6 +6,7 @@
 
 #include "net/NetSocket.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ void DispatchNetCommand(const NetCommand& command);
 void InstallNetDispatcher();
 // What was told once per connection is told again at the next fault.
 void ResetNetNotices();
+// Whether the command table has a row for the word that takes a message of so many fields: what a
+// sender of this side must put on the wire for the other side to take it.
+bool CommandTakes(const std::string& word, std::size_t fieldCount);
 
 // The connection dialog takes the handshake and the game transfer ("SETUP", "ANF", "TERM",
 // "SRVDATA", "DECKDATA", "DECKDATALD"); the chat window takes "CHAT". Until they are set, those

@@ -1,6 +1,7 @@
 // The senders of direct play: what each puts on the wire, and that nothing leaves this side
 // outside direct play.
 #include "net/MultiplayerMgmt.h"
+#include "net/NetCommands.h"
 #include "state/Model.h"
 #include "state/TableState.h"
 
@@ -130,6 +131,9 @@ TEST_F(SendersTest, EachSenderPutsItsCommandAndFieldsOnTheWire) {
         ASSERT_EQ(recorder.sent.size(), 1u);
         EXPECT_EQ(recorder.sent[0].command, c.command);
         EXPECT_THAT(recorder.sent[0].fields, ElementsAreArray(c.fields));
+        // The word and its fields are declared once, in the received command table: what this
+        // side sends is what the other side's row takes.
+        EXPECT_TRUE(CommandTakes(recorder.sent[0].command, recorder.sent[0].fields.size()));
     }
 }
 
