@@ -14,6 +14,7 @@
 namespace {
 
 constexpr std::size_t kMaxTextBytes = 0xFFFF;
+constexpr std::size_t kTypicalSaveRecordBytes = 256 * 1024;
 
 // Appends members in their stored form. Once a member cannot be written, the rest is skipped
 // and the first reason stays.
@@ -21,15 +22,17 @@ class Writer {
   public:
     explicit Writer(std::string& out) : out_(out) {}
 
+    // Each number is appended whole: a record holds tens of thousands of them.
     void Int(std::int16_t value) {
         const auto bits = static_cast<std::uint16_t>(value);
-        out_.push_back(static_cast<char>(bits & 0xFF));
-        out_.push_back(static_cast<char>(bits >> 8));
+        const char b[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+        out_.append(b, sizeof b);
     }
     void Int32(std::int32_t value) {
         const auto bits = static_cast<std::uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8)
-            out_.push_back(static_cast<char>((bits >> shift) & 0xFF));
+        const char b[4] = {static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
+                           static_cast<char>((bits >> 16) & 0xFF), static_cast<char>(bits >> 24)};
+        out_.append(b, sizeof b);
     }
     void Float(float value) {
         std::uint32_t bits = 0;
@@ -431,6 +434,9 @@ std::unique_ptr<SaveRecord> NewSaveRecord() {
 
 bool EncodeSaveRecord(const SaveRecord& record, std::string& bytes, std::string& error) {
     bytes.clear();
+    // Room for the fixed members of a full game at once, rather than doubling the text a few
+    // dozen times on the way.
+    bytes.reserve(kTypicalSaveRecordBytes);
     Writer w(bytes);
     LeadingMembers(w, record);
     // The descriptor of the log lines: one dimension, the count, the lower bound 1.

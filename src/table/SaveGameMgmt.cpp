@@ -33,6 +33,7 @@
 #include <array>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -434,6 +435,20 @@ void FillSaveRecord(SaveRecord& record) {
     record.version = ProgramVersion();
 }
 
+namespace {
+
+// What a save cut short left in the save folder goes at the first save of the program into that
+// folder (and at the game list's start): a save of this run cannot leave one behind unless the
+// run ends with it, and listing a folder of hundreds of saves at every save cost as much as the
+// save itself.
+void RemoveStaleSaveWrites() {
+    static std::set<std::string> cleared;
+    const std::string folder = SaveFolder();
+    if (cleared.insert(folder).second) platform::RemoveStaleAtomicWrites(folder, "*.save");
+}
+
+} // namespace
+
 bool SaveGame(const std::string& fileName) {
     const auto record = NewSaveRecord();
     FillSaveRecord(*record);
@@ -445,7 +460,7 @@ bool SaveGame(const std::string& fileName) {
         ShowMsg("The game could not be saved: " + error);
         return false;
     }
-    platform::RemoveStaleAtomicWrites(SaveFolder(), "*.save");
+    RemoveStaleSaveWrites();
     if (!platform::WriteFileAtomic(path, bytes)) {
         ShowMsg("The game could not be saved in " + ShownPath(path));
         return false;
