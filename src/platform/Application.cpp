@@ -98,6 +98,11 @@ struct Application::Impl {
 };
 
 Application::Application(int& argc, char** argv, const std::string& name) {
+    // Qt's own event loop rather than the one of the desktop's general library, which writes to
+    // its wake-up descriptor for every event posted (a balloon's show and hide, each repaint
+    // asked for): a system call each, a quarter of the time a new card balloon takes. Nothing of
+    // ours needs that loop. A setting the user made stands.
+    setenv("QT_NO_GLIB", "1", 0);
     g_startingName = name;
     g_previousHandler = qInstallMessageHandler(StartupMessages);
     impl_ = std::make_unique<Impl>(argc, argv);
