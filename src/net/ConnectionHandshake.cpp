@@ -141,7 +141,7 @@ void ConnectionForm::RecvServerData(const NetCommand& command) {
     const int seats = SeatsOfGame(platform::ProgramFolder() + "\\" + NetPlayerData[1].game);
     if (seat < 1 || seat > seats || seat == SeatOf(NetPlayerData[1])) {
         Add2Log("warning", "The server's seat " + StripBlanks(f[2]) + " does not fit this game");
-        DebugLog("dropped", "SRVDATA: seat " + f[2]);
+        DebugLog("dropped", std::string(wire::kServerData) + ": seat " + f[2]);
         return;
     }
     NetPlayerData[0] = NetPlayer{f[0], f[1], f[3], std::to_string(seat)};

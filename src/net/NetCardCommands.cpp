@@ -186,7 +186,7 @@ void RecvDrawCardToHand(RunningGame&, const NetCommand& c) {
     DrawCardToOtherHand(Whole(c.fields[0]), AdversarySeat());
 }
 void RecvCardDropFromHand(RunningGame&, const NetCommand& c) {
-    if (c.fields[4] != "TRUE" && c.fields[4] != "FALSE") return DebugLog("dropped", "CDRPHND: no face");
+    if (c.fields[4] != "TRUE" && c.fields[4] != "FALSE") return DebugLog("dropped", c.word + ": no face");
     // The place travels top before left.
     DropCardFromHand_body(Whole(c.fields[0]), Twips(c.fields[2]), Twips(c.fields[1]), Whole(c.fields[3]),
                           c.fields[4] == "TRUE");

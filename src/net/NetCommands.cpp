@@ -128,7 +128,7 @@ void ToChat(const NetCommand& c) {
     if (g_chat)
         g_chat(c);
     else
-        DebugLog("dropped", "CHAT: no chat is open");
+        DebugLog("dropped", c.word + ": no chat is open");
 }
 
 const std::vector<Row>& Rows() {
