@@ -5,6 +5,7 @@
 #include "platform/QtPicture.h"
 #include "platform/QtRuntime.h"
 #include "platform/QtText.h"
+#include "platform/SurfaceShape.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -26,52 +26,6 @@
 namespace platform {
 
 namespace {
-
-// The pixels of a w x h block for which shown(x, y) holds, as the window system wants a region:
-// rows with the same runs make one band of rectangles, bands from top to bottom and runs from left
-// to right, so that no rectangle overlaps or touches another on its row.
-template <typename Shown> QRegion BandRegion(int w, int h, Shown shown) {
-    std::vector<QRect> rects;
-    std::vector<std::pair<int, int>> band, row; // runs [start, end) of shown pixels
-    int bandTop = 0;
-    auto closeBand = [&](int bottom) {
-        for (auto [start, end] : band)
-            rects.emplace_back(start, bandTop, end - start, bottom - bandTop);
-    };
-    for (int y = 0; y < h; ++y) {
-        row.clear();
-        for (int x = 0; x < w;) {
-            while (x < w && !shown(x, y))
-                ++x;
-            const int start = x;
-            while (x < w && shown(x, y))
-                ++x;
-            if (x > start) row.emplace_back(start, x);
-        }
-        if (row != band) {
-            closeBand(y);
-            band.swap(row);
-            bandTop = y;
-        }
-    }
-    closeBand(h);
-    QRegion region;
-    if (!rects.empty()) region.setRects(rects.data(), static_cast<int>(rects.size()));
-    return region;
-}
-
-// The one rule of what a transparent surface shows, and takes clicks on, of its mask picture: a
-// pixel that is neither the mask colour (`key`, as a raw pixel) nor marked see-through by the
-// picture itself (its alpha byte 0; the screen ignores that byte, so the pixel keeps its colour).
-constexpr bool Shows(std::uint32_t pixel, std::uint32_t key) {
-    return pixel != key && (pixel >> 24) != 0;
-}
-
-// Where a w x h mask shows.
-QRegion ShownRegion(const std::uint32_t* bits, int stride, int w, int h, std::uint32_t key) {
-    return BandRegion(
-        w, h, [&](int x, int y) { return Shows(bits[static_cast<std::ptrdiff_t>(y) * stride + x], key); });
-}
 
 // How much a halo grows its surface, a side.
 constexpr int kHaloGrowth = 5;
@@ -584,56 +538,6 @@ void ControlSurface::SetTag(const std::string& tag) {
 std::string ControlSurface::ToolTipText() const {
     return impl_->widget ? FromQString(impl_->widget->toolTip()) : std::string();
 }
-namespace {
-
-int g_busy = 0;
-
-Qt::CursorShape ShapeOf(int shape) {
-    switch (shape) {
-    case 1:
-        return Qt::ArrowCursor;
-    case 2:
-        return Qt::CrossCursor;
-    case 3:
-        return Qt::IBeamCursor;
-    case 5:
-    case 15:
-        return Qt::SizeAllCursor;
-    case 6:
-        return Qt::SizeBDiagCursor;
-    case 7:
-        return Qt::SizeVerCursor;
-    case 8:
-        return Qt::SizeFDiagCursor;
-    case 9:
-        return Qt::SizeHorCursor;
-    case 10:
-        return Qt::UpArrowCursor;
-    case 11:
-        return Qt::WaitCursor;
-    case 12:
-        return Qt::ForbiddenCursor;
-    case 13:
-        return Qt::BusyCursor;
-    case 14:
-        return Qt::WhatsThisCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
-}
-
-} // namespace
-
-BusyPointer::BusyPointer() {
-    if (g_busy++ == 0 && qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-BusyPointer::~BusyPointer() {
-    if (--g_busy == 0 && qApp) QApplication::restoreOverrideCursor();
-}
-bool BusyPointer::Shown() {
-    return g_busy > 0;
-}
-
 void ControlSurface::SetMousePointer(int shape, const Picture& icon) {
     impl_->pointer = shape;
     if (!impl_->widget) return;
@@ -642,7 +546,7 @@ void ControlSurface::SetMousePointer(int shape, const Picture& icon) {
     else if (shape <= 0 || shape > 15 || shape == 4)
         impl_->widget->unsetCursor();
     else
-        impl_->widget->setCursor(ShapeOf(shape));
+        impl_->widget->setCursor(CursorShapeOf(shape));
 }
 int ControlSurface::MousePointer() const {
     return impl_->pointer;
@@ -792,71 +696,6 @@ int ControlSurface::HaloCount() const {
 Picture ControlSurface::Grab() const {
     if (!impl_->widget || impl_->width == 0 || impl_->height == 0) return Picture();
     return PictureAccess::FromImage(impl_->widget->grab().toImage());
-}
-
-void ClickAt(ControlSurface& window, int x, int y) {
-    MouseAt(window, MouseAction::Press, x, y);
-    MouseAt(window, MouseAction::Release, x, y);
-}
-
-void MouseAt(ControlSurface& window, MouseAction action, int x, int y, int button) {
-    // The buttons held between a press and its release, as the window system remembers them.
-    static Qt::MouseButtons held;
-    QWidget* widget = ToQWidget(window.Handle());
-    if (!widget) return;
-    widget = widget->window();
-    if (!widget->isVisible()) widget->show();
-    QWindow* handle = widget->windowHandle();
-    if (!handle) return;
-    const Qt::MouseButton qtButton = button == 2   ? Qt::RightButton
-                                     : button == 4 ? Qt::MiddleButton
-                                                   : Qt::LeftButton;
-    QPointF local(x, y);
-    QPointF global = widget->mapToGlobal(local);
-    // The window system tells a window first that the pointer came over it; the window passes
-    // that on to the surface under the pointer.
-    static QPointer<QWindow> pointerWindow;
-    if (pointerWindow != handle) {
-        if (pointerWindow) {
-            QEvent leave(QEvent::Leave);
-            QApplication::sendEvent(pointerWindow, &leave);
-        }
-        pointerWindow = handle;
-        QEnterEvent enter(local, local, global);
-        QApplication::sendEvent(handle, &enter);
-    }
-    QEvent::Type type = QEvent::MouseMove;
-    Qt::MouseButton changed = Qt::NoButton;
-    switch (action) {
-    case MouseAction::Press:
-        type = QEvent::MouseButtonPress;
-        changed = qtButton;
-        held |= qtButton;
-        break;
-    case MouseAction::Move:
-        break;
-    case MouseAction::Release:
-        type = QEvent::MouseButtonRelease;
-        changed = qtButton;
-        held &= ~Qt::MouseButtons(qtButton);
-        break;
-    }
-    QMouseEvent event(type, local, global, changed, held, Qt::NoModifier);
-    QApplication::sendEvent(handle, &event);
-}
-
-void KeyAt(ControlSurface& surface, KeyAction action, int keyCode) {
-    QWidget* widget = ToQWidget(surface.Handle());
-    if (!widget) return;
-    bool keypad = false;
-    int key = QtKeyOf(keyCode, keypad);
-    QString text = keyCode >= 0x20 && keyCode < 0x7F ? QString(QChar(keyCode)) : QString();
-    if (keyCode == 13) text = QStringLiteral("\r");
-    if (keyCode == 27) text = QString(QChar(27));
-    const bool up = action == KeyAction::Up;
-    QKeyEvent event(up ? QEvent::KeyRelease : QEvent::KeyPress, key,
-                    keypad ? Qt::KeypadModifier : Qt::NoModifier, text, action == KeyAction::Repeat);
-    QApplication::sendEvent(widget, &event);
 }
 
 } // namespace platform

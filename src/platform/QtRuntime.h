@@ -74,6 +74,9 @@ void StartProbeIfAsked();
 // Whether the widget is a control surface's, and its Tag and the key of the picture it shows then.
 bool IsSurfaceWidget(const QWidget* widget, std::string* tag, long long* look);
 
+// The pointer's shape for a control's MousePointer number (1 to 15).
+Qt::CursorShape CursorShapeOf(int shape);
+
 // Dynamic properties of the command buttons that answer Enter and Esc.
 inline constexpr char kDefaultButtonProperty[] = "karvelDefault";
 inline constexpr char kCancelButtonProperty[] = "karvelCancel";
