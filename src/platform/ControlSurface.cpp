@@ -33,6 +33,14 @@ constexpr int kHaloGrowth = 5;
 // The most rectangles the shape of a surface that hides what lies under it may have.
 constexpr int kOpaqueRects = 64;
 
+// Shaped surfaces moved since a surface last painted. A move leaves the window system to repaint
+// the corners round the shape in its new place, a few pixels each, and it keeps what waits for a
+// repaint as one region: the corners of hundreds of cards laid out (or dragged as a group) before
+// the next repaint would make it thousands of rectangles, copied at each level of the repaint.
+// Past a handful of moves, each also asks for the box round its shape, which swallows its corners.
+int g_unpaintedMoves = 0;
+constexpr int kMovesBeforeBoxes = 16;
+
 } // namespace
 
 class SurfaceWidget : public QWidget {
@@ -257,7 +265,11 @@ struct ControlSurface::Impl {
     // The surface's top-left corner in its container.
     QPoint Corner() const { return widget ? widget->pos() - shownAt : QPoint(); }
     void MoveCorner(QPoint corner) {
-        if (widget) widget->move(corner + shownAt);
+        if (!widget) return;
+        widget->move(corner + shownAt);
+        if (widget->isVisible() && !widget->isWindow() && !widget->mask().isEmpty() &&
+            ++g_unpaintedMoves > kMovesBeforeBoxes)
+            widget->parentWidget()->update(widget->geometry());
     }
     // Lets the widget cover `part` of the surface, the surface staying where it is.
     void Cover(const QRect& part) {
@@ -352,10 +364,15 @@ struct ControlSurface::Impl {
                     // A box shown whole needs no mask, and then a move repaints only the strips
                     // it uncovers.
                     const QRegion mask = shown.translated(-shownAt);
-                    if (mask.rectCount() == 1 && mask.boundingRect() == widget->rect())
+                    if (mask.rectCount() == 1 && mask.boundingRect() == widget->rect()) {
                         widget->clearMask();
-                    else
+                    } else {
                         widget->setMask(mask);
+                        // The window system repaints the corners a new shape uncovers; the box
+                        // round them swallows them (see g_unpaintedMoves), when hundreds of
+                        // cards take new shapes at once.
+                        if (widget->isVisible()) widget->parentWidget()->update(widget->geometry());
+                    }
                 }
                 // Every paint covers all the surface shows, so the window system may leave out
                 // what lies under it: the table's background and the parts of cards that a card
@@ -410,6 +427,7 @@ long long SurfaceWidget::Look() const {
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent*) {
+    g_unpaintedMoves = 0;
     if (!owner_) return;
     QPainter painter(this);
     painter.translate(-owner_->shownAt);
