@@ -5,6 +5,7 @@
 #include "platform/QtPicture.h"
 #include "platform/QtRuntime.h"
 #include "platform/QtText.h"
+#include "platform/SurfaceShape.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -27,57 +27,19 @@ namespace platform {
 
 namespace {
 
-// The pixels of a w x h block for which shown(x, y) holds, as the window system wants a region:
-// rows with the same runs make one band of rectangles, bands from top to bottom and runs from left
-// to right, so that no rectangle overlaps or touches another on its row.
-template <typename Shown> QRegion BandRegion(int w, int h, Shown shown) {
-    std::vector<QRect> rects;
-    std::vector<std::pair<int, int>> band, row; // runs [start, end) of shown pixels
-    int bandTop = 0;
-    auto closeBand = [&](int bottom) {
-        for (auto [start, end] : band)
-            rects.emplace_back(start, bandTop, end - start, bottom - bandTop);
-    };
-    for (int y = 0; y < h; ++y) {
-        row.clear();
-        for (int x = 0; x < w;) {
-            while (x < w && !shown(x, y))
-                ++x;
-            const int start = x;
-            while (x < w && shown(x, y))
-                ++x;
-            if (x > start) row.emplace_back(start, x);
-        }
-        if (row != band) {
-            closeBand(y);
-            band.swap(row);
-            bandTop = y;
-        }
-    }
-    closeBand(h);
-    QRegion region;
-    if (!rects.empty()) region.setRects(rects.data(), static_cast<int>(rects.size()));
-    return region;
-}
-
-// The one rule of what a transparent surface shows, and takes clicks on, of its mask picture: a
-// pixel that is neither the mask colour (`key`, as a raw pixel) nor marked see-through by the
-// picture itself (its alpha byte 0; the screen ignores that byte, so the pixel keeps its colour).
-constexpr bool Shows(std::uint32_t pixel, std::uint32_t key) {
-    return pixel != key && (pixel >> 24) != 0;
-}
-
-// Where a w x h mask shows.
-QRegion ShownRegion(const std::uint32_t* bits, int stride, int w, int h, std::uint32_t key) {
-    return BandRegion(
-        w, h, [&](int x, int y) { return Shows(bits[static_cast<std::ptrdiff_t>(y) * stride + x], key); });
-}
-
 // How much a halo grows its surface, a side.
 constexpr int kHaloGrowth = 5;
 
 // The most rectangles the shape of a surface that hides what lies under it may have.
 constexpr int kOpaqueRects = 64;
+
+// Shaped surfaces moved since a surface last painted. A move leaves the window system to repaint
+// the corners round the shape in its new place, a few pixels each, and it keeps what waits for a
+// repaint as one region: the corners of hundreds of cards laid out (or dragged as a group) before
+// the next repaint would make it thousands of rectangles, copied at each level of the repaint.
+// Past a handful of moves, each also asks for the box round its shape, which swallows its corners.
+int g_unpaintedMoves = 0;
+constexpr int kMovesBeforeBoxes = 16;
 
 } // namespace
 
@@ -95,9 +57,12 @@ class SurfaceWidget : public QWidget {
     // What it shows: changes whenever another picture is drawn or a halo painted (for the
     // window probe).
     long long Look() const;
+    // The whole surface, in the widget's pixels.
+    QRect Frame() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void childEvent(QChildEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -146,6 +111,13 @@ struct ControlSurface::Impl {
     QPoint maskKeyAt;
     std::size_t maskKeyHalos = 0;
     bool fullyHidden = false;
+    // Where the widget lies in the surface. A transparent surface's widget covers only the box
+    // round what the surface shows, so that moving it repaints the places it leaves and takes,
+    // not the see-through margin round what it shows (a card's frame is square, for its turns,
+    // and the margin round a tall card in it is wide).
+    QPoint shownAt;
+    // It covers the whole surface only because widgets lie inside it.
+    bool coveredForWidgets = false;
     // Selection halos, innermost first: rings painted round what the surface shows, each making
     // it kHaloGrowth pixels larger, without a picture of their own.
     struct Halo {
@@ -176,7 +148,6 @@ struct ControlSurface::Impl {
         height = std::clamp(height, 0, Picture::kMaxSide);
         this->width = width;
         this->height = height;
-        if (widget) widget->resize(width, height);
         // A placed drawing stays where it lies; what it does not cover shows nothing.
         if (!drawingPlaced) drawing.Resize(width, height, Back());
         UpdateMask();
@@ -237,7 +208,6 @@ struct ControlSurface::Impl {
     void Grown(int width, int height) {
         this->width = width;
         this->height = height;
-        if (widget) widget->resize(width, height);
         UpdateMask();
         Update();
         if (self.OnResize) self.OnResize();
@@ -291,6 +261,58 @@ struct ControlSurface::Impl {
         if (widget) widget->update();
     }
 
+    QRect Frame() const { return QRect(0, 0, width, height); }
+    // The surface's top-left corner in its container.
+    QPoint Corner() const { return widget ? widget->pos() - shownAt : QPoint(); }
+    void MoveCorner(QPoint corner) {
+        if (!widget) return;
+        widget->move(corner + shownAt);
+        if (widget->isVisible() && !widget->isWindow() && !widget->mask().isEmpty() &&
+            ++g_unpaintedMoves > kMovesBeforeBoxes)
+            widget->parentWidget()->update(widget->geometry());
+    }
+    // Lets the widget cover `part` of the surface, the surface staying where it is.
+    void Cover(const QRect& part) {
+        if (widget->isWindow()) {
+            // A window of its own lies where the window system puts it, and is not shaped.
+            shownAt = QPoint();
+            widget->resize(width, height);
+            return;
+        }
+        const QPoint corner = Corner();
+        shownAt = part.topLeft();
+        widget->setGeometry(QRect(corner + shownAt, part.size()));
+    }
+    bool CoversPart() const { return !shownAt.isNull() || widget->size() != Frame().size(); }
+    // Widgets inside this one count their places from its corner: it covers the whole surface.
+    bool HoldsWidgets() const {
+        for (const QObject* child : widget->children())
+            if (child->isWidgetType() && !static_cast<const QWidget*>(child)->isWindow()) return true;
+        return false;
+    }
+    // Makes the mask and the widget's place anew, whatever they were made from.
+    void Refit() {
+        maskKey = -1;
+        UpdateMask();
+    }
+
+    // What the surface shows, in its own pixels.
+    void Paint(QPainter& painter) const {
+        if (!drawingAt.isNull() || drawing.Width() < width || drawing.Height() < height) {
+            // Round a placed picture or a halo, the key colour shows as it would in a picture of
+            // the whole surface (and the mask hides it).
+            const bool keyed = drawingPlaced || !halos.empty();
+            const Colour back = keyed ? Surround() : Back();
+            painter.fillRect(Frame(), QColor(RedOf(back), GreenOf(back), BlueOf(back)));
+        }
+        painter.drawImage(drawingAt, PictureAccess::Image(drawing));
+        for (const Halo& halo : halos) {
+            const Colour c = ResolveColour(halo.colour);
+            for (const QRect& r : halo.ring)
+                painter.fillRect(r, QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+        }
+    }
+
     void ApplyVisibility() {
         if (widget) widget->setVisible(visible && !fullyHidden);
     }
@@ -312,6 +334,7 @@ struct ControlSurface::Impl {
         if (backStyle != 0) {
             widget->clearMask();
             widget->setAttribute(Qt::WA_OpaquePaintEvent, true);
+            Cover(Frame());
         } else {
             const int w = std::clamp(InnerWidth() - maskAt.x(), 0, maskPicture.Width());
             const int h = std::clamp(InnerHeight() - maskAt.y(), 0, maskPicture.Height());
@@ -329,12 +352,28 @@ struct ControlSurface::Impl {
                     any = std::find_if(row, row + w, [key32](std::uint32_t p) { return Shows(p, key32); }) !=
                           row + w;
                 }
+                Cover(Frame());
             } else {
                 QRegion shown = ShownRegion(maskBits, stride, w, h, key32).translated(maskAt);
                 for (const Halo& halo : halos)
                     shown += halo.ring;
                 any = !shown.isEmpty();
-                if (any) widget->setMask(shown);
+                if (any) {
+                    coveredForWidgets = HoldsWidgets();
+                    Cover(coveredForWidgets ? Frame() : shown.boundingRect());
+                    // A box shown whole needs no mask, and then a move repaints only the strips
+                    // it uncovers.
+                    const QRegion mask = shown.translated(-shownAt);
+                    if (mask.rectCount() == 1 && mask.boundingRect() == widget->rect()) {
+                        widget->clearMask();
+                    } else {
+                        widget->setMask(mask);
+                        // The window system repaints the corners a new shape uncovers; the box
+                        // round them swallows them (see g_unpaintedMoves), when hundreds of
+                        // cards take new shapes at once.
+                        if (widget->isVisible()) widget->parentWidget()->update(widget->geometry());
+                    }
+                }
                 // Every paint covers all the surface shows, so the window system may leave out
                 // what lies under it: the table's background and the parts of cards that a card
                 // hides are not painted only to be painted over. It does so by joining the shapes
@@ -356,12 +395,15 @@ struct ControlSurface::Impl {
         MouseEvent m;
         m.button = button == Qt::NoButton ? ButtonsMaskOf(e->buttons()) : ButtonMaskOf(button);
         m.shift = ShiftMaskOf(e->modifiers());
-        m.x = static_cast<float>(e->position().x());
-        m.y = static_cast<float>(e->position().y());
+        m.x = static_cast<float>(e->position().x() + shownAt.x());
+        m.y = static_cast<float>(e->position().y() + shownAt.y());
         return m;
     }
 };
 
+QRect SurfaceWidget::Frame() const {
+    return owner_ ? owner_->Frame().translated(-owner_->shownAt) : rect();
+}
 std::string SurfaceWidget::Tag() const {
     return owner_ ? owner_->tag : std::string();
 }
@@ -385,23 +427,22 @@ long long SurfaceWidget::Look() const {
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent*) {
+    g_unpaintedMoves = 0;
     if (!owner_) return;
     QPainter painter(this);
-    const Picture& drawing = owner_->drawing;
-    const QPoint at = owner_->drawingAt;
-    if (!at.isNull() || drawing.Width() < width() || drawing.Height() < height()) {
-        // Round a placed picture or a halo, the key colour shows as it would in a picture of the
-        // whole surface (and the mask hides it).
-        const bool keyed = owner_->drawingPlaced || !owner_->halos.empty();
-        Colour back = keyed ? owner_->Surround() : owner_->Back();
-        painter.fillRect(rect(), QColor(RedOf(back), GreenOf(back), BlueOf(back)));
-    }
-    painter.drawImage(at, PictureAccess::Image(drawing));
-    for (const ControlSurface::Impl::Halo& halo : owner_->halos) {
-        const Colour c = ResolveColour(halo.colour);
-        for (const QRect& r : halo.ring)
-            painter.fillRect(r, QColor(RedOf(c), GreenOf(c), BlueOf(c)));
-    }
+    painter.translate(-owner_->shownAt);
+    owner_->Paint(painter);
+}
+
+void SurfaceWidget::childEvent(QChildEvent* event) {
+    QWidget::childEvent(event);
+    if (!owner_ || !owner_->widget) return;
+    // A widget inside counts its place from the surface's corner: the first one makes the widget
+    // cover the whole surface, and once the last is gone it may cover only what shows again (a
+    // child being deleted may no longer say it is a widget).
+    if (event->added() ? event->child()->isWidgetType() && owner_->CoversPart()
+                       : event->removed() && owner_->coveredForWidgets)
+        owner_->Refit();
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* e) {
@@ -421,7 +462,7 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) {
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (!owner_) return;
     MouseEvent m = owner_->EventOf(e, e->button());
-    bool inside = rect().contains(e->position().toPoint());
+    bool inside = owner_->Frame().contains(e->position().toPoint() + owner_->shownAt);
     // Handlers may destroy this surface; keep what is needed on the stack.
     auto onUp = owner_->self.OnMouseUp;
     auto onClick = owner_->self.OnClick;
@@ -513,10 +554,10 @@ void ControlSurface::SetContainer(NativeWidget* parent) {
 }
 
 int ControlSurface::Left() const {
-    return impl_->widget ? TwipsFromPixelsX(impl_->widget->x()) : 0;
+    return TwipsFromPixelsX(impl_->Corner().x());
 }
 int ControlSurface::Top() const {
-    return impl_->widget ? TwipsFromPixelsY(impl_->widget->y()) : 0;
+    return TwipsFromPixelsY(impl_->Corner().y());
 }
 int ControlSurface::Width() const {
     return TwipsFromPixelsX(impl_->width);
@@ -532,10 +573,10 @@ int ControlSurface::ScaleHeight() const {
 }
 
 void ControlSurface::SetLeft(double twips) {
-    if (impl_->widget) impl_->widget->move(RoundedPixels(twips, kTwipsPerPixelX), impl_->widget->y());
+    impl_->MoveCorner(QPoint(RoundedPixels(twips, kTwipsPerPixelX), impl_->Corner().y()));
 }
 void ControlSurface::SetTop(double twips) {
-    if (impl_->widget) impl_->widget->move(impl_->widget->x(), RoundedPixels(twips, kTwipsPerPixelY));
+    impl_->MoveCorner(QPoint(impl_->Corner().x(), RoundedPixels(twips, kTwipsPerPixelY)));
 }
 void ControlSurface::SetWidth(double twips) {
     impl_->Resize(RoundedPixels(twips, kTwipsPerPixelX), impl_->height);
@@ -545,8 +586,7 @@ void ControlSurface::SetHeight(double twips) {
 }
 void ControlSurface::Move(double left, double top) {
     // One move: a dragged control repaints its old and new place once, not twice.
-    if (impl_->widget)
-        impl_->widget->move(RoundedPixels(left, kTwipsPerPixelX), RoundedPixels(top, kTwipsPerPixelY));
+    impl_->MoveCorner(QPoint(RoundedPixels(left, kTwipsPerPixelX), RoundedPixels(top, kTwipsPerPixelY)));
 }
 void ControlSurface::Move(double left, double top, double width, double height) {
     Move(left, top);
@@ -584,56 +624,6 @@ void ControlSurface::SetTag(const std::string& tag) {
 std::string ControlSurface::ToolTipText() const {
     return impl_->widget ? FromQString(impl_->widget->toolTip()) : std::string();
 }
-namespace {
-
-int g_busy = 0;
-
-Qt::CursorShape ShapeOf(int shape) {
-    switch (shape) {
-    case 1:
-        return Qt::ArrowCursor;
-    case 2:
-        return Qt::CrossCursor;
-    case 3:
-        return Qt::IBeamCursor;
-    case 5:
-    case 15:
-        return Qt::SizeAllCursor;
-    case 6:
-        return Qt::SizeBDiagCursor;
-    case 7:
-        return Qt::SizeVerCursor;
-    case 8:
-        return Qt::SizeFDiagCursor;
-    case 9:
-        return Qt::SizeHorCursor;
-    case 10:
-        return Qt::UpArrowCursor;
-    case 11:
-        return Qt::WaitCursor;
-    case 12:
-        return Qt::ForbiddenCursor;
-    case 13:
-        return Qt::BusyCursor;
-    case 14:
-        return Qt::WhatsThisCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
-}
-
-} // namespace
-
-BusyPointer::BusyPointer() {
-    if (g_busy++ == 0 && qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-BusyPointer::~BusyPointer() {
-    if (--g_busy == 0 && qApp) QApplication::restoreOverrideCursor();
-}
-bool BusyPointer::Shown() {
-    return g_busy > 0;
-}
-
 void ControlSurface::SetMousePointer(int shape, const Picture& icon) {
     impl_->pointer = shape;
     if (!impl_->widget) return;
@@ -642,7 +632,7 @@ void ControlSurface::SetMousePointer(int shape, const Picture& icon) {
     else if (shape <= 0 || shape > 15 || shape == 4)
         impl_->widget->unsetCursor();
     else
-        impl_->widget->setCursor(ShapeOf(shape));
+        impl_->widget->setCursor(CursorShapeOf(shape));
 }
 int ControlSurface::MousePointer() const {
     return impl_->pointer;
@@ -660,6 +650,11 @@ void ControlSurface::SetName(const std::string& name) {
 }
 void ControlSurface::SetAccessibleText(const std::string& text) {
     if (impl_->widget) impl_->widget->setAccessibleName(ToQString(text));
+}
+
+QRect ControlFrame(const QWidget* widget) {
+    auto* surface = dynamic_cast<const SurfaceWidget*>(widget);
+    return surface ? surface->Frame() : widget->rect();
 }
 
 bool IsSurfaceWidget(const QWidget* widget, std::string* tag, long long* look) {
@@ -791,7 +786,14 @@ int ControlSurface::HaloCount() const {
 
 Picture ControlSurface::Grab() const {
     if (!impl_->widget || impl_->width == 0 || impl_->height == 0) return Picture();
-    return PictureAccess::FromImage(impl_->widget->grab().toImage());
+    if (impl_->shownAt.isNull() && impl_->widget->size() == impl_->Frame().size())
+        return PictureAccess::FromImage(impl_->widget->grab().toImage());
+    // A widget that covers part of its surface holds no widgets: the surface paints it all.
+    QImage whole(impl_->width, impl_->height, QImage::Format_RGB32);
+    QPainter painter(&whole);
+    impl_->Paint(painter);
+    painter.end();
+    return PictureAccess::FromImage(whole);
 }
 
 } // namespace platform

@@ -442,7 +442,7 @@ namespace {
 // What a control shows of itself: a label its text (or its picture), anything else its whole area.
 QRect ShownPart(const QWidget* widget) {
     const auto* label = qobject_cast<const QLabel*>(widget);
-    if (!label) return widget->rect();
+    if (!label) return ControlFrame(widget);
     if (label->text().isEmpty()) return label->pixmap().isNull() ? QRect() : label->rect();
     const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
     return label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text()) & label->rect();

@@ -393,7 +393,7 @@ void Form::FitToContent(int marginTwips) {
     for (QObject* child : impl_->client->children())
         if (auto* control = qobject_cast<QWidget*>(child);
             control && !control->isWindow() && !control->isHidden())
-            content |= control->geometry();
+            content |= ControlFrame(control).translated(control->pos());
     SetClientSize(TwipsFromPixelsX(std::max(0, content.right() + 1)) + marginTwips,
                   TwipsFromPixelsY(std::max(0, content.bottom() + 1)) + marginTwips);
 }

@@ -129,7 +129,7 @@ void DescribeWidget(QString& out, int window, const QWidget* widget) {
             .arg(Field(widget->objectName()))
             .arg(Field(ToQString(tag)))
             .arg(StateOf(widget))
-            .arg(Rect(QRect(origin, widget->size())))
+            .arg(Rect(ControlFrame(widget).translated(origin)))
             .arg(Point(click))
             .arg(look)
             .arg(Field(TextOf(widget)));

@@ -73,6 +73,13 @@ void StartProbeIfAsked();
 
 // Whether the widget is a control surface's, and its Tag and the key of the picture it shows then.
 bool IsSurfaceWidget(const QWidget* widget, std::string* tag, long long* look);
+// The place the widget's control takes, in the widget's own pixels: the widget's rectangle, or a
+// control surface's whole frame, of which a transparent surface's widget covers only the part that
+// shows something.
+QRect ControlFrame(const QWidget* widget);
+
+// The pointer's shape for a control's MousePointer number (1 to 15).
+Qt::CursorShape CursorShapeOf(int shape);
 
 // Dynamic properties of the command buttons that answer Enter and Esc.
 inline constexpr char kDefaultButtonProperty[] = "karvelDefault";

@@ -83,6 +83,8 @@ void SendDrag(QWidget* target, QPointF local, int state, bool drop, QWidget* sou
     std::function<void(const DragEvent&)>* handler = drop ? it->second.drop : it->second.over;
     if (!handler || !*handler) return;
     auto call = *handler;
+    // A surface hears of the point from its own corner, which its widget may lie off.
+    local -= ControlFrame(target).topLeft();
     call(DragEvent{ToNativeWidget(source), local.x() * kTwipsPerPixelX, local.y() * kTwipsPerPixelY, state});
 }
 

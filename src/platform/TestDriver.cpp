@@ -76,6 +76,10 @@ QPointF Centre(const QWidget* w) {
 QWidget* SurfaceWidget(const ControlSurface& s) {
     return ToQWidget(s.Handle());
 }
+// A point of a surface (twips from its corner), in its widget's pixels.
+QPointF SurfacePixels(const ControlSurface& s, int x, int y) {
+    return Pixels(x, y) + ControlFrame(SurfaceWidget(s)).topLeft();
+}
 
 // The text a key types, for keys that type one.
 QString TextOfKey(int keyCode, int shift) {
@@ -143,13 +147,13 @@ bool MouseUp(const Form& f, int button, int shift, int x, int y) {
     return Release(ClientWidgetOf(f), button, shift, Pixels(x, y));
 }
 bool MouseDown(const ControlSurface& s, int button, int shift, int x, int y) {
-    return Press(SurfaceWidget(s), button, shift, Pixels(x, y));
+    return Press(SurfaceWidget(s), button, shift, SurfacePixels(s, x, y));
 }
 bool MouseMove(const ControlSurface& s, int buttons, int shift, int x, int y) {
-    return Deliver(SurfaceWidget(s), QEvent::MouseMove, 0, buttons, shift, Pixels(x, y));
+    return Deliver(SurfaceWidget(s), QEvent::MouseMove, 0, buttons, shift, SurfacePixels(s, x, y));
 }
 bool MouseUp(const ControlSurface& s, int button, int shift, int x, int y) {
-    return Release(SurfaceWidget(s), button, shift, Pixels(x, y));
+    return Release(SurfaceWidget(s), button, shift, SurfacePixels(s, x, y));
 }
 
 bool Click(const Control& c) {

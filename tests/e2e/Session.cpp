@@ -77,7 +77,7 @@ std::string OutputFolder() {
 }
 
 Session::Session(const std::string& run, const std::string& program, std::vector<std::string> args, int width,
-                 int height, bool windowManager)
+                 int height, bool windowManager, const std::function<void(const std::string&)>& lay)
     : run_(run), program_(program), args_(std::move(args)) {
     folder_ = OutputFolder() + "/" + run;
     fs::remove_all(folder_);
@@ -87,6 +87,7 @@ Session::Session(const std::string& run, const std::string& program, std::vector
     if (!mkdtemp(pattern)) throw Failure("no temporary folder");
     home_ = pattern;
     fs::copy(KARVEL_GAMES, home_, fs::copy_options::recursive);
+    if (lay) lay(home_);
     probe_ = home_ + "/probe.sock";
     logPath_ = folder_ + "/program.log";
     screen_ = std::make_unique<Screen>(width, height);
@@ -149,7 +150,8 @@ bool Session::Alive() {
         if (WIFEXITED(exitStatus_) && WEXITSTATUS(exitStatus_) == 1 &&
             log.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
             SanitizerReport(log).empty()) {
-            std::fprintf(stderr, "%s: the leak checker failed by itself at the program's end\n", run_.c_str());
+            std::fprintf(stderr, "%s: the leak checker failed by itself at the program's end\n",
+                         run_.c_str());
             exitStatus_ = 0;
         }
     }

@@ -37,14 +37,19 @@ class Session {
   public:
     // `run` names the run's folder of pictures; `program` is "Karvel" or "wizard", started with
     // the arguments from the build folder. With `windowManager` (or KARVEL_E2E_WM=openbox in the
-    // environment, for every run) openbox manages the screen before the program starts.
+    // environment, for every run) openbox manages the screen before the program starts. `lay`, when
+    // given, lays further files into the program folder (its path) beside the bundled games before
+    // the program starts: a game made for the run.
     Session(const std::string& run, const std::string& program, std::vector<std::string> args = {},
-            int width = 1280, int height = 800, bool windowManager = false);
+            int width = 1280, int height = 800, bool windowManager = false,
+            const std::function<void(const std::string&)>& lay = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     Screen& Input() { return *screen_; }
+    // The program's process, for a look at what it spends.
+    pid_t Pid() const { return pid_; }
     const std::string& Home() const { return home_; }
     const std::string& Folder() const { return folder_; }
 

@@ -1,18 +1,25 @@
 #include "TestSupport.h"
 
 #include "platform/ControlSurface.h"
+#include "platform/QtRuntime.h"
 #include "platform/SurfaceInput.h"
+#include "platform/TestDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <cstdlib>
+#include <memory>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 using platform::Colour;
 using platform::ControlSurface;
 using platform::MakeColour;
 using platform::Picture;
+using platform::ToQWidget;
 
 namespace {
 
@@ -226,6 +233,62 @@ TEST(ControlSurface, MouseEventsCarryButtonAndPixelPosition) {
     EXPECT_EQ(downs[0].button, 1);
     EXPECT_EQ(downs[0].x, 7);
     EXPECT_EQ(downs[0].y, 12);
+}
+
+// A card's frame is square, for its turns: a tall card leaves wide see-through margins in it. The
+// surface's widget covers only the box round what it shows, so that a move repaints the places the
+// card leaves and takes rather than its whole frame; to the program the surface keeps its frame:
+// its place, its size, its events and its picture count from the frame's corner. A surface that
+// holds widgets covers its whole frame, since they count their places from its corner.
+TEST(ControlSurface, ATransparentSurfaceCoversOnlyWhatItShowsAndKeepsItsFrame) {
+    ControlSurface window;
+    window.SetSizePixels(80, 60);
+    window.SetBackColor(kBlue);
+    window.SetBackStyle(1);
+    ControlSurface card(window.Handle());
+    card.Move(10 * 15, 5 * 15, 40 * 15, 40 * 15);
+    Picture face(40, 40, kMagenta);
+    face.FillRect(15, 10, 10, 20, kRed);
+    card.SetPicture(face);
+    card.SetMaskPicture(face);
+    card.SetMaskColor(kMagenta);
+    card.SetBackStyle(0);
+    std::vector<std::pair<int, int>> downs;
+    card.OnMouseDown = [&](const platform::MouseEvent& e) { downs.emplace_back(e.x, e.y); };
+    window.SetVisible(true);
+
+    EXPECT_EQ(ToQWidget(card.Handle())->geometry(), QRect(25, 15, 10, 20)) << "the box round the red block";
+    EXPECT_TRUE(ToQWidget(card.Handle())->mask().isEmpty()) << "a box shown whole needs no mask";
+    EXPECT_EQ(card.Left(), 150);
+    EXPECT_EQ(card.Top(), 75);
+    EXPECT_EQ(card.ScaleWidth(), 40);
+    platform::ClickAt(window, 27, 16);
+    platform::testdriver::MouseDown(card, 1, 0, 20 * 15, 25 * 15);
+    platform::ClickAt(window, 12, 7);
+    const std::vector<std::pair<int, int>> expected = {{17, 11}, {20, 25}};
+    EXPECT_EQ(downs, expected) << "points count from the frame's corner; the margin takes no clicks";
+    const Picture alone = card.Grab();
+    ASSERT_EQ(alone.Width(), 40);
+    EXPECT_EQ(alone.GetPixel(0, 0), kMagenta) << "the whole frame, the margin in the mask colour";
+    EXPECT_EQ(alone.GetPixel(15, 10), kRed);
+
+    card.Move(30 * 15, 20 * 15);
+    EXPECT_EQ(card.Left(), 450);
+    EXPECT_EQ(card.Top(), 300);
+    const Picture seen = window.Grab();
+    EXPECT_EQ(seen.GetPixel(45, 30), kRed) << "shown at its new place";
+    EXPECT_EQ(seen.GetPixel(26, 16), kBlue) << "and gone from its old one";
+
+    // A surface inside: the card covers its whole frame while it holds it, and shrinks once it
+    // is gone.
+    auto inner = std::make_unique<ControlSurface>(card.Handle());
+    inner->Move(2 * 15, 3 * 15, 4 * 15, 4 * 15);
+    EXPECT_EQ(ToQWidget(card.Handle())->geometry(), QRect(30, 20, 40, 40));
+    EXPECT_EQ(ToQWidget(inner->Handle())->mapTo(ToQWidget(window.Handle()), QPoint(0, 0)), QPoint(32, 23));
+    inner.reset();
+    platform::DeleteDisposed();
+    EXPECT_EQ(ToQWidget(card.Handle())->geometry(), QRect(45, 30, 10, 20));
+    EXPECT_EQ(card.Left(), 450);
 }
 
 TEST(ControlSurface, AllMaskColourHidesTheSurfaceButKeepsItVisibleToTheProgram) {
