@@ -82,7 +82,9 @@ int main(int argc, char** argv) {
         text.replace(text.find("external_hand=FALSE"), 19, "external_hand=TRUE");
         folder.Write("hands.game", text);
     }
-    benchsupport::Initialize(argc, argv, 3);
+    // Five repetitions: with three, the idle window's few milliseconds varied by two thirds while two
+    // other programs kept two cores busy, and the ratio came within a tenth of its limit.
+    benchsupport::Initialize(argc, argv, 5);
     benchsupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
