@@ -1,4 +1,4 @@
-// The chat window of direct play: the conversation with the other player, lines sent with "CHAT",
+// The chat window of direct play: the conversation with the other player, lines sent as wire::kChat,
 // and the game's ready-made lines (chat macros) that Ctrl+F1 to Ctrl+F8 put into the message box.
 #pragma once
 
@@ -37,7 +37,7 @@ class ChatForm {
     void ShowMessage(const std::string& text, bool own);
     static constexpr std::size_t kShownChatLine = 1000;
     static constexpr std::size_t kChatLines = 500;
-    // A received "CHAT": the window shows (not modal) and the line is added.
+    // A received chat line: the window shows (not modal) and the line is added.
     void RecvChat(const NetCommand& command);
     void Send();
 

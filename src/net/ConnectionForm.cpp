@@ -253,8 +253,7 @@ std::string ConnectionForm::SendSetup(const std::string& name, const std::string
     for (const std::string& text : {name, game, option})
         if (text.find(kNetSeparator) != std::string::npos)
             return "The name, the game and the option cannot hold the character \xA7";
-    const std::optional<std::string> message =
-        BuildNetMessage(wire::kSetup, {name, game, std::to_string(player), option});
+    const std::optional<std::string> message = ComposeMessage(wire::kSetup, {name, game, player, option});
     if (!message) return "The name, the game and the option cannot hold " + std::string(kNetTerminator);
     SendNetData(*message);
     platform::PumpEvents();

@@ -1,10 +1,11 @@
 // The connection dialog of direct play and the handshake behind it: one side listens as the
-// server, the other connects as the client and asks for a game and a seat ("SETUP"); the server
-// answers with its own data ("SRVDATA") and the whole game as one saved-game record ("DECKDATA",
-// or "DECKDATALD" when it continues a saved game), and both sides set up the same table.
+// server, the other connects as the client and asks for a game and a seat (wire::kSetup); the
+// server answers with its own data (wire::kServerData) and the whole game as one saved-game record
+// (wire::kNewGame, or wire::kSavedGame when it continues a saved game), and both sides set up the
+// same table.
 //
 // The two sides always play the server's game: a request for another game, or for a seat the
-// game does not have or the server holds, is answered "ANF". A received record is decoded whole
+// game does not have or the server holds, is refused (wire::kRefusal). A received record is decoded whole
 // before anything changes; a refused one leaves the client in the dialog.
 #pragma once
 

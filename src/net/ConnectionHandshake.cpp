@@ -122,14 +122,14 @@ std::string ConnectionForm::SetupRefusal(const NetCommand& command) {
 
 void ConnectionForm::RefuseRequest(const std::string& reason) {
     Add2Log("Refused", reason);
-    if (const std::optional<std::string> message = BuildNetMessage(wire::kRefusal, {})) SendNetData(*message);
+    if (const std::optional<std::string> message = ComposeMessage(wire::kRefusal, {})) SendNetData(*message);
 }
 
 void ConnectionForm::SendServerData() {
     const NetPlayer& own = NetPlayerData[0];
-    // The player number travels with one leading blank, as the space-padded conversion gives it.
-    const std::optional<std::string> message = BuildNetMessage(
-        wire::kServerData, {own.name, own.game, " " + std::to_string(SeatOf(own)), own.option});
+    // The seat travels after a blank, as the command's row writes its numbers.
+    const std::optional<std::string> message =
+        ComposeMessage(wire::kServerData, {own.name, own.game, SeatOf(own), own.option});
     if (message) SendNetData(*message);
 }
 
@@ -157,7 +157,7 @@ bool ConnectionForm::SendGameData(bool newGame) {
         return false;
     }
     const std::optional<std::string> message =
-        BuildNetMessage(newGame ? wire::kNewGame : wire::kSavedGame, {*bytes});
+        ComposeMessage(newGame ? wire::kNewGame : wire::kSavedGame, {*bytes});
     if (!message) {
         ShowMsg("The game cannot be sent: its record holds " + std::string(kNetTerminator));
         return false;

@@ -1,15 +1,16 @@
 #include "net/MultiplayerMgmt.h"
 
 #include "common/Numbers.h"
+#include "net/NetCommands.h"
 #include "net/NetSocket.h"
 #include "net/WireWords.h"
-#include "platform/Twips.h"
 #include "services/DebugMgmt.h"
 #include "state/CardTransitions.h"
 #include "state/TableState.h"
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -27,37 +28,27 @@ void SendOverConnection(const std::string& command, const std::vector<std::strin
 
 NetSendHook g_sendHook = SendOverConnection;
 
-using Fields = std::vector<std::string>;
+using Values = std::vector<WireValue>;
 
-std::string Num(long long value) {
-    return std::to_string(value);
+// A command that names a card by the sender's control also names the card, as its last field, so
+// that the other side acts on its own control of that card whatever it numbered it; without a card
+// it is left out.
+Values WithCard(Values values, std::int16_t control) {
+    if (const std::int16_t card = CardOnTableControl(control)) values.emplace_back(card);
+    return values;
 }
 
-// A number the receiver reads with one leading blank when it is not negative.
-std::string Untrimmed(long long value) {
-    return value < 0 ? Num(value) : " " + Num(value);
-}
-
-// Positions travel in pixels of the horizontal scale, on both axes, and may carry a fraction.
-std::string Pixels(int twips) {
-    return FormatNumber(static_cast<double>(twips) / platform::kTwipsPerPixelX);
-}
-
-std::string Bool(bool value) {
-    return value ? "TRUE" : "FALSE";
-}
-
-// A command that names a card by the sender's control also names the card, so that the other side
-// acts on its own control of that card whatever it numbered it; without a card it is left out.
-void WithCard(Fields& fields, std::int16_t control) {
-    if (const std::int16_t card = CardOnTableControl(control)) fields.push_back(Num(card));
-}
-
-void Send(const std::string& command, Fields fields) {
+// The fields are written as the received command table's row of the word declares them.
+void Send(const char* command, const Values& values) {
     if (GameMode != kModeDirect) return;
+    const std::optional<std::vector<std::string>> fields = ComposeFields(command, values);
+    if (!fields) {
+        DebugLog("net", std::string(command) + " not sent: its values do not fit the command's fields");
+        return;
+    }
     // Copied first: a hook may replace itself while it sends.
     const NetSendHook hook = g_sendHook;
-    if (hook) hook(command, fields);
+    if (hook) hook(command, *fields);
 }
 
 } // namespace
@@ -72,49 +63,45 @@ NetSendHook SetNetSendHook(NetSendHook hook) {
 }
 
 void DirectPlayOutbox::SendDrawCard(std::int16_t deck) {
-    Send(wire::kDrawCard, {Num(deck)});
+    Send(wire::kDrawCard, {deck});
 }
 
 void DirectPlayOutbox::SendDrawCardToHand(std::int16_t deck) {
-    Send(wire::kDrawCardToHand, {Num(deck)});
+    Send(wire::kDrawCardToHand, {deck});
 }
 
 void DirectPlayOutbox::SendCardMove(std::int16_t control, int leftTwips, int topTwips) {
     if (GameMode != kModeDirect) return;
-    Fields fields = {Num(control), Pixels(leftTwips), Pixels(topTwips)};
-    WithCard(fields, control);
-    Send(wire::kCardMove, std::move(fields));
+    Send(wire::kCardMove, WithCard({control, leftTwips, topTwips}, control));
 }
 
 void DirectPlayOutbox::SendCardDiscard(std::int16_t card, std::int16_t control) {
-    Send(wire::kCardDiscard, {Num(card), Num(control)});
+    Send(wire::kCardDiscard, {card, control});
 }
 
 void DirectPlayOutbox::SendCardEliminate(std::int16_t card, std::int16_t control) {
-    Send(wire::kCardEliminate, {Num(card), Num(control)});
+    Send(wire::kCardEliminate, {card, control});
 }
 
 void DirectPlayOutbox::SendCardFlip(std::int16_t card, std::int16_t control) {
-    Send(wire::kCardFlip, {Num(card), Num(control)});
+    Send(wire::kCardFlip, {card, control});
 }
 
 void DirectPlayOutbox::SendCardTake(std::int16_t card, std::int16_t control, std::int16_t player) {
-    Send(wire::kCardTake, {Num(card), Num(control), Num(player)});
+    Send(wire::kCardTake, {card, control, player});
 }
 
 void DirectPlayOutbox::SendCardInvert(std::int16_t control) {
     if (GameMode != kModeDirect) return;
-    Fields fields = {Num(control)};
-    WithCard(fields, control);
-    Send(wire::kCardInvert, std::move(fields));
+    Send(wire::kCardInvert, WithCard({control}, control));
 }
 
 void DirectPlayOutbox::SendCardGive(std::int16_t card, std::int16_t control, std::int16_t player) {
-    Send(wire::kCardGive, {Num(card), Num(control), Num(player)});
+    Send(wire::kCardGive, {card, control, player});
 }
 
 void DirectPlayOutbox::SendPutBackAndReshuffle(std::int16_t card, std::int16_t control) {
-    Send(wire::kCardPutBack, {Num(card), Num(control)});
+    Send(wire::kCardPutBack, {card, control});
 }
 
 void DirectPlayOutbox::SendEndGame() {
@@ -123,26 +110,24 @@ void DirectPlayOutbox::SendEndGame() {
 
 void DirectPlayOutbox::SendNewCard(std::int16_t deck, const std::string& line, std::int16_t card,
                                    std::int16_t control) {
-    Send(wire::kNewCard, {Num(deck), line, Num(card), Num(control)});
+    Send(wire::kNewCard, {deck, line, card, control});
 }
 
 void DirectPlayOutbox::SendCardRotate(std::int16_t control) {
     if (GameMode != kModeDirect) return;
-    Fields fields = {Num(control)};
-    WithCard(fields, control);
-    Send(wire::kCardRotate, std::move(fields));
+    Send(wire::kCardRotate, WithCard({control}, control));
 }
 
 void DirectPlayOutbox::SendToBottomOfDrawDeck(std::int16_t card) {
-    Send(wire::kCardToBottomOfDrawDeck, {Untrimmed(card)});
+    Send(wire::kCardToBottomOfDrawDeck, {card});
 }
 
 void DirectPlayOutbox::SendDiscardToBottom(std::int16_t deck) {
-    Send(wire::kDiscardToBottom, {Num(deck)});
+    Send(wire::kDiscardToBottom, {deck});
 }
 
 void DirectPlayOutbox::SendDiscardToPlay(std::int16_t deck) {
-    Send(wire::kDiscardToPlay, {Num(deck)});
+    Send(wire::kDiscardToPlay, {deck});
 }
 
 void DirectPlayOutbox::SendDeckShuffle(std::int16_t deck) {
@@ -150,40 +135,41 @@ void DirectPlayOutbox::SendDeckShuffle(std::int16_t deck) {
     if (Game.GamePhase != kPhasePlaying && Game.GamePhase != kPhaseEnded) return;
     // The order is written out only when it travels: a shuffle alone at the table sends nothing.
     if (GameMode != kModeDirect) return;
-    Fields fields = {Num(deck), DeckOrderText(deck)};
+    Values values = {deck, DeckOrderText(deck)};
     if (deck >= 0 && deck < kMaxDecks && Game.decks[deck].shuffleAndRotate != kFalse)
-        fields.push_back(DeckTurnsText(deck));
-    Send(wire::kDeckShuffle, std::move(fields));
+        values.emplace_back(DeckTurnsText(deck));
+    Send(wire::kDeckShuffle, values);
 }
 
 void DirectPlayOutbox::SendSelectedDraw(std::int16_t deck, const std::vector<std::int16_t>& cards) {
     std::string text;
     for (std::int16_t card : cards)
         text += Padded3(card);
-    Send(wire::kSelectedDraw, {Untrimmed(deck), text});
+    Send(wire::kSelectedDraw, {deck, text});
 }
 
 void DirectPlayOutbox::SendCardDropFromHand(std::int16_t card, int leftTwips, int topTwips,
                                             std::int16_t owner, bool keptFaceDown) {
-    Send(wire::kCardDropFromHand,
-         {Num(card), Pixels(topTwips), Pixels(leftTwips), Num(owner), Bool(keptFaceDown)});
+    // Top before left, as the command has them.
+    Send(wire::kCardDropFromHand, {card, topTwips, leftTwips, owner, keptFaceDown ? "TRUE" : "FALSE"});
 }
 
 void DirectPlayOutbox::SendCardToWindowHand(std::int16_t card, int leftTwips, int topTwips,
                                             std::int16_t player) {
-    Send(wire::kCardToWindowHand, {Num(card), Num(topTwips), Num(leftTwips), Num(player)});
+    // Top before left, as the command has them, in twips.
+    Send(wire::kCardToWindowHand, {card, topTwips, leftTwips, player});
 }
 
 void DirectPlayOutbox::SendCardToHand(std::int16_t card, std::int16_t control, std::int16_t player) {
-    Send(wire::kCardToHand, {Num(card), Num(control), Num(player)});
+    Send(wire::kCardToHand, {card, control, player});
 }
 
 void DirectPlayOutbox::SendDiscardToHand(std::int16_t position, std::int16_t deck) {
-    Send(wire::kDiscardToHand, {Num(position), Num(deck)});
+    Send(wire::kDiscardToHand, {position, deck});
 }
 
 void DirectPlayOutbox::SendHandDiscard(std::int16_t card, std::int16_t handControl) {
-    Send(wire::kHandDiscard, {Num(card), Num(handControl)});
+    Send(wire::kHandDiscard, {card, handControl});
 }
 
 void DirectPlayOutbox::SendMarkerNew(const std::string& definition) {
@@ -193,41 +179,41 @@ void DirectPlayOutbox::SendMarkerNew(const std::string& definition) {
 
 void DirectPlayOutbox::SendMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips,
                                       int topTwips) {
-    Send(wire::kMarkerMove, {Num(marker), Num(zOrderIndex), Pixels(leftTwips), Pixels(topTwips)});
+    Send(wire::kMarkerMove, {marker, zOrderIndex, leftTwips, topTwips});
 }
 
 void DirectPlayOutbox::SendMarkerUpdate(std::int16_t marker, const std::string& text) {
-    Send(wire::kMarkerUpdate, {Num(marker), text});
+    Send(wire::kMarkerUpdate, {marker, text});
 }
 
 void DirectPlayOutbox::SendMarkerRotate(std::int16_t marker, bool toLeft) {
-    Send(wire::kMarkerRotate, {Num(marker), toLeft ? "L" : "R"});
+    Send(wire::kMarkerRotate, {marker, toLeft ? "L" : "R"});
 }
 
 void DirectPlayOutbox::SendMarkerDelete(std::int16_t marker) {
-    Send(wire::kMarkerDelete, {Num(marker)});
+    Send(wire::kMarkerDelete, {marker});
 }
 
 void DirectPlayOutbox::SendGraphMarkerNew(std::int16_t kind, std::int16_t owner, int leftTwips,
                                           int topTwips) {
-    Send(wire::kImageMarkerNew, {Num(kind), Num(owner), Pixels(leftTwips), Pixels(topTwips)});
+    Send(wire::kImageMarkerNew, {kind, owner, leftTwips, topTwips});
 }
 
 void DirectPlayOutbox::SendGraphMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips,
                                            int topTwips) {
-    Send(wire::kImageMarkerMove, {Num(marker), Num(zOrderIndex), Pixels(leftTwips), Pixels(topTwips)});
+    Send(wire::kImageMarkerMove, {marker, zOrderIndex, leftTwips, topTwips});
 }
 
 void DirectPlayOutbox::SendGraphMarkerDelete(std::int16_t marker) {
-    Send(wire::kImageMarkerDelete, {Num(marker)});
+    Send(wire::kImageMarkerDelete, {marker});
 }
 
 void DirectPlayOutbox::SendGraphMarkerFlip(std::int16_t marker) {
-    Send(wire::kImageMarkerFlip, {Num(marker)});
+    Send(wire::kImageMarkerFlip, {marker});
 }
 
 void DirectPlayOutbox::SendDiceRoll(std::int16_t die, const std::string& result, std::int16_t kind) {
-    Send(wire::kDiceRoll, {Num(die), result, Num(kind)});
+    Send(wire::kDiceRoll, {die, result, kind});
 }
 
 std::string DeckOrderText(std::int16_t deck) {
@@ -249,7 +235,7 @@ std::string DeckTurnsText(std::int16_t deck) {
     for (int card = 1; card <= last; ++card) {
         if (Cards[card].deck != deck) continue;
         if (!text.empty()) text += ',';
-        text += Num(Cards[card].rotation);
+        text += std::to_string(Cards[card].rotation);
     }
     return text;
 }

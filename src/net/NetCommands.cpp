@@ -6,6 +6,7 @@
 #include "net/NetCommands.h"
 
 #include "common/Messages.h"
+#include "common/Numbers.h"
 #include "net/NetCommandsInternal.h"
 #include "net/WireWords.h"
 #include "platform/Twips.h"
@@ -95,6 +96,9 @@ struct Row {
     std::vector<Field> fields = {};
     // A command whose last field may be followed by one more, empty or not, that is not read.
     bool trailingField = false;
+    // Its senders write a number that is not negative after one blank, where its sign would go,
+    // as the first senders of the command wrote it; receivers read past the blank.
+    bool signPlace = false;
     Phase phase = Phase::Any;
     void (*handler)(const NetCommand&) = nullptr;
     // The handler of a command of the table window, given the game whose table it acts on.
@@ -142,8 +146,10 @@ const std::vector<Row>& Rows() {
          .optionalFields = 4},
         {.word = wire::kRefusal, .phase = Phase::Any, .handler = ToHandshake},
         {.word = wire::kClosed, .phase = Phase::Any, .handler = ToHandshake},
+        // The server's name, game, seat and option.
         {.word = wire::kServerData,
          .fields = {Field::Text, Field::Text, Field::Text, Field::Text},
+         .signPlace = true,
          .phase = Phase::Any,
          .handler = ToHandshake},
         // The record's own bytes may hold the separator: the connection dialog joins the fields.
@@ -202,6 +208,7 @@ const std::vector<Row>& Rows() {
          .optionalFields = 1},
         {.word = wire::kCardToBottomOfDrawDeck,
          .fields = {Field::Card},
+         .signPlace = true,
          .phase = Phase::TableWindow,
          .play = RecvToBottomOfDrawDeck,
          .fits = FitsToBottom},
@@ -243,8 +250,10 @@ const std::vector<Row>& Rows() {
          .phase = Phase::TableWindow,
          .play = RecvDiscardToPlay,
          .fits = DiscardPileHasACard},
+        // The deck and its cards taken, each written with three digits.
         {.word = wire::kSelectedDraw,
          .fields = {Field::Deck, Field::Text},
+         .signPlace = true,
          .phase = Phase::TableWindow,
          .play = RecvSelectedDraw,
          .fits = FitsSelectedDraw},
@@ -417,13 +426,50 @@ void DispatchNetCommand(const NetCommand& received) {
     ShowMsg("Command " + word + " not known");
 }
 
-bool CommandTakes(const std::string& word, std::size_t fieldCount) {
+namespace {
+
+const Row* RowOf(std::string_view word) {
     for (const Row& row : Rows())
-        if (word == row.word) {
-            const std::size_t n = row.fields.size();
-            return (fieldCount <= n || row.trailingField) && fieldCount + row.optionalFields >= n;
-        }
-    return false;
+        if (word == row.word) return &row;
+    return nullptr;
+}
+
+std::optional<std::string> Written(const Row& row, Field kind, const WireValue& value) {
+    if (!value.IsNumber()) {
+        if (kind == Field::Text || kind == Field::Turn) return value.Text();
+        return std::nullopt;
+    }
+    if (kind == Field::Pixels)
+        return FormatNumber(static_cast<double>(value.Number()) / platform::kTwipsPerPixelX);
+    const std::string digits = std::to_string(value.Number());
+    return row.signPlace && value.Number() >= 0 ? " " + digits : digits;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> ComposeFields(std::string_view word,
+                                                      const std::vector<WireValue>& values) {
+    const Row* row = RowOf(word);
+    if (!row) return std::nullopt;
+    const std::size_t n = row->fields.size();
+    if (values.size() + row->optionalFields < n || values.size() > n + (row->trailingField ? 1 : 0))
+        return std::nullopt;
+    std::vector<std::string> fields;
+    fields.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        // The trailing field is not read: any text will do.
+        const Field kind = i < n ? row->fields[i] : Field::Text;
+        std::optional<std::string> field = Written(*row, kind, values[i]);
+        if (!field) return std::nullopt;
+        fields.push_back(std::move(*field));
+    }
+    return fields;
+}
+
+std::optional<std::string> ComposeMessage(std::string_view word, const std::vector<WireValue>& values) {
+    const std::optional<std::vector<std::string>> fields = ComposeFields(word, values);
+    if (!fields) return std::nullopt;
+    return BuildNetMessage(std::string(word), *fields);
 }
 
 void ResetNetNotices() {

@@ -1,15 +1,19 @@
-// The commands the other side of a connection sends: one table that names, for each command word,
-// its fields with their kinds and ranges, the phases of the game in which it is taken, the state of
-// the table it fits, and the handler that runs the same body the local action runs. A message that
-// does not fit its row is dropped before anything changes.
+// The commands of direct play: one table that names, for each command word, its fields with their
+// kinds and ranges, the phases of the game in which it is taken, the state of the table it fits,
+// and the handler that runs the same body the local action runs. A received message that does not
+// fit its row is dropped before anything changes; a sender writes its fields from the same row.
 #pragma once
 
 #include "net/NetSocket.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 // Checks one received message against the command table and runs its handler. An unknown command
 // shows "Command <word> not known" once per connection (the word cut to 40 characters); a table
@@ -22,12 +26,41 @@ void DispatchNetCommand(const NetCommand& command);
 void InstallNetDispatcher();
 // What was told once per connection is told again at the next fault.
 void ResetNetNotices();
-// Whether the command table has a row for the word that takes a message of so many fields: what a
-// sender of this side must put on the wire for the other side to take it.
-bool CommandTakes(const std::string& word, std::size_t fieldCount);
 
-// The connection dialog takes the handshake and the game transfer ("SETUP", "ANF", "TERM",
-// "SRVDATA", "DECKDATA", "DECKDATALD"); the chat window takes "CHAT". Until they are set, those
+// One value a sender gives for a field of its command. The kind of the field in the command's row
+// says how a number is written: a position in twips as pixels (fractions kept), anything else as a
+// whole number; a text goes as it is.
+class WireValue {
+  public:
+    WireValue(long long number) : number_(number), isNumber_(true) {}
+    WireValue(int number) : WireValue(static_cast<long long>(number)) {}
+    WireValue(std::int16_t number) : WireValue(static_cast<long long>(number)) {}
+    WireValue(std::string text) : text_(std::move(text)) {}
+    WireValue(const char* text) : text_(text) {}
+    // A flag has no kind of field: a sender writes the text the command's receiver reads.
+    WireValue(bool) = delete;
+
+    bool IsNumber() const { return isNumber_; }
+    long long Number() const { return number_; }
+    const std::string& Text() const { return text_; }
+
+  private:
+    long long number_ = 0;
+    std::string text_;
+    bool isNumber_ = false;
+};
+
+// The fields of a command written from its row: one value per field, fewer where the row lets a
+// sender leave its last fields out, one more where the row takes a trailing field. None when the
+// word has no row or the values do not fit it (a text where a number is declared, too many or too
+// few): a fault of this side's sender, which the senders' tests catch.
+std::optional<std::vector<std::string>> ComposeFields(std::string_view word,
+                                                      const std::vector<WireValue>& values);
+// The whole message: the fields composed and framed (BuildNetMessage), none when either refuses.
+std::optional<std::string> ComposeMessage(std::string_view word, const std::vector<WireValue>& values);
+
+// The connection dialog takes the handshake and the game transfer (wire::kSetup, kRefusal, kClosed,
+// kServerData, kNewGame, kSavedGame); the chat window takes wire::kChat. Until they are set, those
 // commands are dropped and logged.
 using NetCommandHook = std::function<void(const NetCommand&)>;
 NetCommandHook SetHandshakeHandler(NetCommandHook handler);

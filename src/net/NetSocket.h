@@ -33,7 +33,7 @@ std::optional<std::string> BuildNetMessage(const std::string& command,
                                            const std::vector<std::string>& fields);
 NetCommand ParseNetMessage(std::string_view message);
 
-// The largest message taken, in every phase; only the game's record ("DECKDATA", "DECKDATALD")
+// The largest message taken, in every phase; only the game's record (wire::kNewGame, kSavedGame)
 // may be longer, up to the second limit, while a client waits for the game it joins.
 inline constexpr std::size_t kMaxNetMessage = 64 * 1024;
 inline constexpr std::size_t kMaxGameTransferMessage = 32 * 1024 * 1024;
@@ -118,13 +118,13 @@ std::string GetLocalIP();
 // message when the socket is not connected; the wait also ends when the connection fails or when
 // no byte of it has left for 10 seconds (a long record on a slow link is waited for).
 bool SendNetData(const std::string& message);
-// Ends the connection: tells a connected peer "TERM" first.
+// Ends the connection: tells a connected peer first (wire::kClosed).
 void CloseConnection();
 
 // Runs each received message, one at a time and in order; never while another runs or while a
 // send waits. Messages that arrive together run within one event while they take little time; a
-// run that takes longer goes on after the window's own events had their turn. Chat lines ("CHAT")
-// keep their order among themselves but wait behind the game's commands, and a backlog of more
+// run that takes longer goes on after the window's own events had their turn. Chat lines
+// (wire::kChat) keep their order among themselves but wait behind the game's commands, and a backlog of more
 // than a few megabytes of chat loses its oldest lines.
 using NetCommandHandler = std::function<void(const NetCommand&)>;
 NetCommandHandler SetNetCommandHandler(NetCommandHandler handler);

@@ -16,8 +16,6 @@
 
 namespace {
 
-const std::string kTransferCommand = "DECKDATA";
-
 std::string TimeOfDay() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
@@ -47,7 +45,6 @@ bool IsDebugMode() {
 
 void DebugLog(const std::string& kind, const std::string& text) {
     if (!DebugSwitchOn()) return;
-    if (text.compare(0, kTransferCommand.size(), kTransferCommand) == 0) return;
     const auto file = platform::ResolvePath("debug.log");
     if (!file) return;
     std::ofstream out(*file, std::ios::binary | std::ios::app);

@@ -9,10 +9,9 @@
 // [GAME] debug of the game in use (TRUE/FALSE directive, default FALSE).
 bool IsDebugMode();
 
-// Appends one line in debug mode; nothing otherwise. The game transfer of direct play (a text
-// starting "DECKDATA") is never written, and a text longer than kDebugTextLimit bytes is cut to
-// that many, followed by its whole length, so a flood of received data cannot fill the disk. A
-// log that cannot be written loses the line: the log must never stop the game.
+// Appends one line in debug mode; nothing otherwise. A text longer than kDebugTextLimit bytes is
+// cut to that many, followed by its whole length, so a flood of received data cannot fill the
+// disk. A log that cannot be written loses the line: the log must never stop the game.
 void DebugLog(const std::string& kind, const std::string& text);
 
 constexpr std::size_t kDebugTextLimit = 256;

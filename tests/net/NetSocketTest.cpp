@@ -1,8 +1,10 @@
 // The lowest layer of direct play: framing of the byte stream, and the one socket with its send
 // wait, its error messages and the order in which received messages run.
 #include "net/NetSocket.h"
+#include "platform/Files.h"
 #include "platform/Seams.h"
 #include "platform/Socket.h"
+#include "state/TableState.h"
 
 #include "TestSupport.h"
 
@@ -347,6 +349,29 @@ TEST_F(NetSocketTest, TheGamesCommandsOvertakeABacklogOfChat) {
     ASSERT_EQ(chat.size(), 300u);
     for (int i = 0; i < 300; ++i)
         EXPECT_EQ(chat[static_cast<std::size_t>(i)], "CHAT line " + std::to_string(i % 200));
+}
+
+TEST_F(NetSocketTest, TheDebugLogTakesWhatArrivesButNeverAGamesRecord) {
+    testsupport::TempProgramFolder folder;
+    platform::SetProgramFolder(folder.Path());
+    folder.Write("debug.game", "[GAME]\nplayers=2\ndebug=TRUE\n");
+    CurrentGameFile = folder.Path() + "\\debug.game";
+    const auto logged = [&] {
+        return platform::IsRegularFile("debug.log") ? folder.Read("debug.log") : std::string();
+    };
+    // Each message alone, so that each arrives as bytes of its own.
+    for (const std::string message : {"DECKDATA\xA7players' cards@#EnD!", "DECKDATALD\xA7saved cards@#EnD!",
+                                      "CFLIP\xA7"
+                                      "3@#EnD!"}) {
+        const std::size_t before = received_.size();
+        peer_.SendData(message);
+        ASSERT_TRUE(PumpUntil([&] { return received_.size() > before; })) << message;
+    }
+    EXPECT_THAT(received_, ElementsAre("DECKDATA", "DECKDATALD", "CFLIP"));
+    EXPECT_NE(logged().find("[get] CFLIP"), std::string::npos) << logged();
+    EXPECT_EQ(logged().find("cards"), std::string::npos) << logged();
+    CurrentGameFile.clear();
+    platform::SetProgramFolder("");
 }
 
 TEST_F(NetSocketTest, APeerThatLeavesLeavesTheSocketClosing) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,10 +132,43 @@ TEST_F(SendersTest, EachSenderPutsItsCommandAndFieldsOnTheWire) {
         ASSERT_EQ(recorder.sent.size(), 1u);
         EXPECT_EQ(recorder.sent[0].command, c.command);
         EXPECT_THAT(recorder.sent[0].fields, ElementsAreArray(c.fields));
-        // The word and its fields are declared once, in the received command table: what this
-        // side sends is what the other side's row takes.
-        EXPECT_TRUE(CommandTakes(recorder.sent[0].command, recorder.sent[0].fields.size()));
     }
+}
+
+// The senders write their fields from the received command table's rows; values that do not fit
+// a row are a fault of this side and nothing goes out.
+TEST_F(SendersTest, FieldsAreWrittenFromTheCommandsRowAndValuesThatDoNotFitItAreRefused) {
+    struct Case {
+        const char* word;
+        std::vector<WireValue> values;
+        std::optional<std::vector<std::string>> fields;
+    };
+    using F = std::vector<std::string>;
+    const std::vector<Case> cases = {
+        // Positions in twips travel as pixels, other numbers whole.
+        {"CMOVE", {7, 1500, -30, 4}, F{"7", "100", "-2", "4"}},
+        // A last field the row lets a sender leave out, and a trailing field the receiver skips.
+        {"CMOVE", {7, 1500, 30}, F{"7", "100", "2"}},
+        {"MRKLOAD", {"Gold: 3", ""}, F{"Gold: 3", ""}},
+        // Numbers after a blank where the row says so, negative ones as they are.
+        {"SRVDATA", {"Ann", "g.game", 2, ""}, F{"Ann", "g.game", " 2", ""}},
+        {"C2BTMDD", {-1}, F{"-1"}},
+        {"TERM", {}, F{}},
+        // Too few, too many, a text where a number is declared, a word without a row.
+        {"CMOVE", {7, 1500}, std::nullopt},
+        {"CFLIP", {1, 2, 3}, std::nullopt},
+        {"CFLIP", {"1", 2}, std::nullopt},
+        {"CMOVE", {7, "100", 30}, std::nullopt},
+        {"NOSUCH", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(ComposeFields(c.word, c.values), c.fields);
+    }
+    EXPECT_EQ(ComposeMessage("CFLIP", {9, 0}), "CFLIP\xA7"
+                                               "9\xA7"
+                                               "0");
+    EXPECT_EQ(ComposeMessage("CHAT", {"a@#EnD!b"}), std::nullopt);
 }
 
 TEST_F(SendersTest, NothingIsSentOutsideDirectPlay) {

@@ -59,15 +59,6 @@ TEST_F(DebugMgmtTest, NothingIsWrittenUnlessTheGameAsksForIt) {
     EXPECT_FALSE(LogExists());
 }
 
-TEST_F(DebugMgmtTest, TheGameTransferNeverReachesTheLog) {
-    UseGame("true");
-    DebugLog("get", "DECKDATA\xA7" + std::string(5000, 'x'));
-    DebugLog("get", "DECKDAT");
-    const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("[get] DECKDAT"), std::string::npos);
-}
-
 TEST_F(DebugMgmtTest, ALongReceivedBufferIsCutAndItsLengthWritten) {
     UseGame("TRUE");
     const std::string exact(kDebugTextLimit, 'a');
