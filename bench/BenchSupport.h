@@ -199,6 +199,8 @@ class MedianReporter : public benchmark::ConsoleReporter {
                 if (run.aggregate_name == "median") {
                     medians_[key] = seconds;
                     wallMedians_[key] = wall;
+                } else if (run.aggregate_name == kLeast) {
+                    least_[key] = seconds;
                 }
             } else {
                 singles_[key].push_back(seconds);
@@ -208,10 +210,18 @@ class MedianReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
     }
 
+    // The statistic a benchmark asks for with AddLeastStatistic.
+    static constexpr const char* kLeast = "least";
+
     // The median time in seconds of "name" or "name/arg:value..."; 0 when it did not run.
     double Median(const std::string& key) const { return MedianOf(medians_, singles_, key); }
     // The same in wall time.
     double WallMedian(const std::string& key) const { return MedianOf(wallMedians_, wallSingles_, key); }
+    // The least CPU time of its repetitions, for a benchmark that asked for it; 0 otherwise.
+    double Least(const std::string& key) const {
+        const auto l = least_.find(key);
+        return l == least_.end() ? 0 : l->second;
+    }
     // A benchmark stopped with an error.
     bool Failed() const { return failed_; }
 
@@ -231,7 +241,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
         return run.run_name.args.empty() ? run.run_name.function_name
                                          : run.run_name.function_name + "/" + run.run_name.args;
     }
-    std::map<std::string, double> medians_, wallMedians_;
+    std::map<std::string, double> medians_, wallMedians_, least_;
     std::map<std::string, std::vector<double>> singles_, wallSingles_;
     bool failed_ = false;
 };
@@ -254,6 +264,21 @@ inline void AddRatio(std::vector<Ratio>& ratios, const MedianReporter& reporter,
 inline void AddWallRatio(std::vector<Ratio>& ratios, const MedianReporter& reporter, const std::string& label,
                          const std::string& timed, const std::string& baseline, double limit) {
     const double t = reporter.WallMedian(timed), b = reporter.WallMedian(baseline);
+    if (t > 0 && b > 0) ratios.push_back(Ratio{label, t / b, limit});
+}
+
+// For a benchmark whose work is a few system wake-ups, whose cost other programs on the machine
+// only ever add to (a cold cache, a busy core):
+// ->ComputeStatistics(MedianReporter::kLeast, LeastOf) reports the least time of its repetitions.
+inline double LeastOf(const std::vector<double>& times) {
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
+
+// The ratio of the least times of two benchmarks that report them.
+inline void AddLeastRatio(std::vector<Ratio>& ratios, const MedianReporter& reporter,
+                          const std::string& label, const std::string& timed, const std::string& baseline,
+                          double limit) {
+    const double t = reporter.Least(timed), b = reporter.Least(baseline);
     if (t > 0 && b > 0) ratios.push_back(Ratio{label, t / b, limit});
 }
 

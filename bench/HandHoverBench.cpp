@@ -1,7 +1,9 @@
 // The hand window's balloon timer while the mouse rests on a card with its balloon shown, against
-// the same window open with the mouse over no card: the processor time of ten seconds of each.
+// the same window open with the mouse over no card: the processor time of ten seconds of each,
+// timed once the window has settled (the balloon up, or as long as it takes to come up).
 #include "BenchSupport.h"
 
+#include "controls/MInfoTip.h"
 #include "platform/Seams.h"
 #include "state/TableState.h"
 #include "table/HandForm.h"
@@ -33,7 +35,10 @@ void RunEventsFor(std::chrono::steady_clock::duration period) {
             static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count() + 1));
 }
 
-// The hand window of a fresh game, shown and active, the mouse on its first card or on no card.
+// The hand window of a fresh game, shown and active, the mouse on its first card or on no card,
+// and settled: its events run until the balloon is up (the resting is what is timed, not the
+// balloon's one appearance, whose window costs as much as a second of resting and swings with the
+// machine's load), and the idle window's as long, so that both start their period alike.
 HandForm& OpenHand(bool hovering) {
     Game.CurrentPlayer = 1;
     if (!SetUpNewGame(*g_table, g_game)) std::abort();
@@ -43,6 +48,14 @@ HandForm& OpenHand(bool hovering) {
     hand.form.Activate();
     platform::PumpEvents();
     if (hovering) hand.crd(0)->MouseMove(0, 0, {5, 5});
+    const auto settle =
+        std::chrono::milliseconds(controls::CardTooltipDelay()) + std::chrono::milliseconds(500);
+    const auto end = std::chrono::steady_clock::now() + 4 * settle;
+    if (hovering)
+        while (!hand.CTipH && std::chrono::steady_clock::now() < end)
+            platform::WaitForEvents(10);
+    else
+        RunEventsFor(settle);
     return hand;
 }
 
@@ -53,7 +66,10 @@ void HoverOnACard(benchmark::State& state) {
     if (!hand.CTipH) state.SkipWithError("no balloon was shown");
     UnloadHandForm(*g_running);
 }
-BENCHMARK(HoverOnACard)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(HoverOnACard)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics(benchsupport::MedianReporter::kLeast, benchsupport::LeastOf);
 
 void IdleWindow(benchmark::State& state) {
     HandForm& hand = OpenHand(false);
@@ -62,7 +78,10 @@ void IdleWindow(benchmark::State& state) {
     if (hand.CTipH) state.SkipWithError("a balloon was shown");
     UnloadHandForm(*g_running);
 }
-BENCHMARK(IdleWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleWindow)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics(benchsupport::MedianReporter::kLeast, benchsupport::LeastOf);
 
 } // namespace
 
@@ -92,12 +111,14 @@ int main(int argc, char** argv) {
     g_running.reset();
     g_table = nullptr;
     std::vector<benchsupport::Ratio> ratios;
-    // Both sides are a few milliseconds of processor time in ten seconds (3.5 ms against 1.9 ms
-    // on the development machine), so a stray wake-up of the system moves the ratio by a third;
-    // a balloon timer that keeps ticking fast while the mouse rests costs about fourteen times the
-    // idle window and still fails it.
-    benchsupport::AddRatio(ratios, reporter,
-                           "10 s on a hand card with its balloon / 10 s of an idle hand window",
-                           "HoverOnACard", "IdleWindow", 2);
+    // Both sides are a few milliseconds of processor time in ten seconds (2 to 4 ms on the
+    // development machine), nearly all of it the system waking the program for its timers: a
+    // median of five moved by two thirds while two other programs kept two cores busy, since each
+    // wake-up costs more when it finds its core's cache cold. Other programs only add to that
+    // cost, so the least of the five periods is the window's own. A balloon timer that keeps
+    // ticking fast while the mouse rests costs about fourteen times the idle window and still fails.
+    benchsupport::AddLeastRatio(
+        ratios, reporter, "10 s on a hand card with its balloon / 10 s of an idle hand window (least of 5)",
+        "HoverOnACard", "IdleWindow", 2);
     return benchsupport::Finish(ratios, reporter, log);
 }
