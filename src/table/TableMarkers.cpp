@@ -55,6 +55,13 @@ MarkerInstanceRecord* RecordOfControl(int index) {
     return &record;
 }
 
+// The label of a numerical marker in use; nullptr for a marker the other side deleted meanwhile
+// (the first label stays loaded, hidden, when its marker goes).
+controls::zLabelA* NumMarkerInUseLabel(MainForm& table, int index) {
+    if (!MarkerFlags::Contains(index) || NumMarkerInUse[index] == kFalse) return nullptr;
+    return table.markerNum(index);
+}
+
 // A picture of the game's image folder.
 std::string GameImagePath(const std::string& name) {
     return platform::ProgramFolder() + "\\" + Game.directory + "\\" + name;
@@ -503,10 +510,11 @@ void TableMarkers::markerNum_MouseUp(int index) {
         const std::int16_t dragged = DraggedMarker;
         DraggedMarker = -1;
         dragKind_ = 0;
-        const controls::zLabelA* released = table_.markerNum(index);
-        const int left = released ? released->Surface().Left() : 0;
-        const int top = released ? released->Surface().Top() : 0;
-        Outbox().SendMarkerMove(dragged, static_cast<std::int16_t>(index), left, top);
+        // A marker the other side deleted during the drag has no move to tell.
+        const controls::zLabelA* released = NumMarkerInUseLabel(table_, index);
+        if (!released || !NumMarkerInUseLabel(table_, dragged)) return;
+        Outbox().SendMarkerMove(dragged, static_cast<std::int16_t>(index), released->Surface().Left(),
+                                released->Surface().Top());
         // The send let events run: a marker deleted meanwhile takes no place in the stacking order.
         if (!MarkerFlags::Contains(dragged) || NumMarkerInUse[dragged] == kFalse) return;
         BringToFrontZOrder(kZNumMarker, static_cast<std::int16_t>(index), 0);
@@ -516,7 +524,8 @@ void TableMarkers::markerNum_MouseUp(int index) {
 }
 
 void TableMarkers::StepMarker(double step) {
-    controls::zLabelA* marker = table_.markerNum(MenuMarker);
+    // The other side may have deleted the marker while its menu was open.
+    controls::zLabelA* marker = NumMarkerInUseLabel(table_, MenuMarker);
     if (!marker) return;
     const std::string caption = SteppedCaption(marker->caption(), step);
     marker->caption(caption);
@@ -525,7 +534,7 @@ void TableMarkers::StepMarker(double step) {
 
 void TableMarkers::DeleteMarkerNum_Click() {
     const std::int16_t index = MenuMarker;
-    if (!table_.markerNum(index)) return;
+    if (!NumMarkerInUseLabel(table_, index)) return;
     DeleteMarkerProc(index);
     MenuMarker = -1;
     Outbox().SendMarkerDelete(index);
@@ -563,8 +572,10 @@ void TableMarkers::markerNum_DblClick(int index) {
         dialog.labelTxt->SetText("");
         dialog.ValueTxt->SetText(StripBlanks(caption));
     }
+    // The other side may delete the marker while the dialog is open: then nothing is rewritten or
+    // told.
     const auto rewrite = [this, &dialog] {
-        controls::zLabelA* shown = table_.markerNum(MenuMarker);
+        controls::zLabelA* shown = NumMarkerInUseLabel(table_, MenuMarker);
         if (!shown) return;
         const std::string label = dialog.labelTxt->Text();
         shown->caption(label.empty() ? dialog.ValueTxt->Text() : label + ": " + dialog.ValueTxt->Text());
@@ -575,7 +586,7 @@ void TableMarkers::markerNum_DblClick(int index) {
         if (keyCode == kEscape) form.Unload();
     };
     form.OnUnload = [this](bool&) {
-        if (const controls::zLabelA* shown = table_.markerNum(MenuMarker))
+        if (const controls::zLabelA* shown = NumMarkerInUseLabel(table_, MenuMarker))
             Outbox().SendMarkerUpdate(MenuMarker, shown->caption());
     };
     form.ShowModal();
@@ -647,8 +658,9 @@ void TableMarkers::mrk_MouseUp(int index) {
     DraggedMarker = -1;
     dragKind_ = 0;
     moved_ = false;
+    // A marker the other side deleted during the drag has no move to tell.
     const controls::TranspImg* released = table_.mrk(index);
-    if (!released) return;
+    if (!released || !RecordOfControl(index)) return;
     const int left = released->Surface().Left();
     const int top = released->Surface().Top();
     Outbox().SendGraphMarkerMove(dragged, static_cast<std::int16_t>(index), left, top);

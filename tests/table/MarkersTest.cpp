@@ -267,6 +267,65 @@ TEST_F(MarkersTest, ADraggedNumericalMarkerSendsItsPlaceAndLiesOnTheStackTop) {
     EXPECT_EQ(DraggedMarker, -1);
 }
 
+// The other side deletes the marker while this side's menu, edit dialog or drag is on it: this side
+// tells nothing of a marker that is gone (the first element of each kind stays loaded, hidden, so
+// it is the one to check), or the other side would take the tables for different.
+TEST_F(MarkersTest, AMarkerTheOtherSideDeletedMeanwhileIsNeitherChangedNorToldOf) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"step from the menu",
+         [&] {
+             markers().MenuMarker = 0;
+             DeleteMarkerProc(0);
+             markers().MakerNumMenu.FindChoosable("Increase by 1")->Choose();
+         }},
+        {"delete from the menu",
+         [&] {
+             markers().MenuMarker = 0;
+             DeleteMarkerProc(0);
+             markers().DeleteMarkerNum.Choose();
+         }},
+        {"edit dialog",
+         [&] {
+             platform::SetModalHandler([&](platform::Form& form) {
+                 DeleteMarkerProc(0);
+                 markers().MarkerPropForm()->ValueTxt->SetText("99");
+                 form.Unload();
+             });
+             markers().markerNum_DblClick(0);
+             testsupport::InstallQuietSeams();
+         }},
+        {"drag",
+         [&] {
+             markers().markerNum_MouseDown(0, 1, 30, 30);
+             markers().markerNum_MouseMove(0, 180, 60);
+             DeleteMarkerProc(0);
+             markers().markerNum_MouseUp(0);
+         }},
+        {"image marker drag",
+         [&] {
+             ASSERT_EQ(AddGraphMarker(KindOf(1, "1"), 1, 500, 500, false), 1);
+             markers().mrk_MouseDown(0, 1, 5, 5);
+             markers().mrk_MouseMove(0, 40, 40);
+             DeleteGraphicalMarkerProc(0);
+             markers().mrk_MouseUp(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(NewMarkerNumProc("7", 300, 300, ""), 0);
+        SendLog log;
+        c.act();
+        EXPECT_THAT(log.sent, IsEmpty());
+        EXPECT_EQ(NumCaption(0), "7");
+        EXPECT_EQ(DraggedMarker, -1);
+    }
+}
+
 TEST_F(MarkersTest, DraggedMarkersStopAtTheTablesEdges) {
     ASSERT_TRUE(Start());
     const std::int16_t num = NewMarkerNumProc("1", 600, 600, "");
