@@ -210,7 +210,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The statistic a benchmark asks for with AddLeastStatistic.
+    // The statistic of a benchmark that reports the least time of its repetitions (see LeastOf).
     static constexpr const char* kLeast = "least";
 
     // The median time in seconds of "name" or "name/arg:value..."; 0 when it did not run.

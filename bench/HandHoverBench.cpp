@@ -50,12 +50,13 @@ HandForm& OpenHand(bool hovering) {
     if (hovering) hand.crd(0)->MouseMove(0, 0, {5, 5});
     const auto settle =
         std::chrono::milliseconds(controls::CardTooltipDelay()) + std::chrono::milliseconds(500);
-    const auto end = std::chrono::steady_clock::now() + 4 * settle;
-    if (hovering)
+    if (hovering) {
+        const auto end = std::chrono::steady_clock::now() + 4 * settle;
         while (!hand.CTipH && std::chrono::steady_clock::now() < end)
             platform::WaitForEvents(10);
-    else
+    } else {
         RunEventsFor(settle);
+    }
     return hand;
 }
 

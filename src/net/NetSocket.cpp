@@ -180,8 +180,7 @@ Connection& Net() {
             const std::string bytes = c->socket.GetData(c->socket.BytesReceived());
             // A game's record (wire::kNewGame, and wire::kSavedGame, which begins with it) is the
             // whole game, up to megabytes: the debug log never takes it.
-            if (std::string_view(bytes).substr(0, std::string_view(wire::kNewGame).size()) != wire::kNewGame)
-                DebugLog("get", bytes);
+            if (!bytes.starts_with(wire::kNewGame)) DebugLog("get", bytes);
             c->reader.Feed(bytes);
             Drain();
         };

@@ -516,7 +516,7 @@ void TableMarkers::markerNum_MouseUp(int index) {
         Outbox().SendMarkerMove(dragged, static_cast<std::int16_t>(index), released->Surface().Left(),
                                 released->Surface().Top());
         // The send let events run: a marker deleted meanwhile takes no place in the stacking order.
-        if (!MarkerFlags::Contains(dragged) || NumMarkerInUse[dragged] == kFalse) return;
+        if (!NumMarkerInUseLabel(table_, dragged)) return;
         BringToFrontZOrder(kZNumMarker, static_cast<std::int16_t>(index), 0);
         AttachNumericalMarker(dragged);
     }
