@@ -26,6 +26,8 @@
 #include "table/ToolBarForm.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,30 @@ std::string JoinedFields(const NetCommand& command) {
         joined += command.fields[i];
     }
     return joined;
+}
+
+// A text the other side sent, as a message may show it: control bytes as "?", and cut short.
+std::string ShownText(const std::string& text) {
+    constexpr std::size_t kShown = 40;
+    std::string shown = text.substr(0, kShown);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
+    return text.size() > kShown ? shown + "..." : shown;
+}
+
+// Selects for a seat the option its player chose, named by its label. An empty label (a seat
+// without options offers none) keeps the seat's default, and so does a label the seat does not
+// offer (another version of the game, another program), of which the text returned tells.
+std::string SelectOptionByLabel(std::int16_t seat, const std::string& label) {
+    if (const std::int16_t k = OptionIndexFromLabel(CurrentGameFile, seat, label); k != 0) {
+        GameOptionTable.selectedOption[seat] = k;
+        return "";
+    }
+    if (label.empty()) return "";
+    const std::string fallback = SelectedOptionLabel(seat);
+    return "Player " + std::to_string(seat) + " (" + Game.players[seat].name + ") asked for the option " +
+           ShownText(label) + ", which this game does not offer that seat: " +
+           (fallback.empty() ? "it plays without an option" : "it plays its default option, " + fallback);
 }
 
 } // namespace
@@ -252,12 +278,14 @@ void ConnectionForm::LoadReceivedGame() {
     // whatever its own saved-game box holds.
     if (NetRole == kNetServer && !SavedName.Text().empty()) return LoadReceivedSavedGame();
     const int own = NetRole == kNetServer ? 0 : 1;
+    // Told once the table shows: the game goes to the other side first.
+    std::vector<std::string> optionNotes;
     if (NetRole == kNetServer) {
         CurrentGameFile = platform::ProgramFolder() + "\\" + NetPlayerData[0].game;
         InitGameOptions();
         for (const NetPlayer& p : NetPlayerData)
-            GameOptionTable.selectedOption[SeatOf(p)] =
-                OptionIndexFromLabel(CurrentGameFile, SeatOf(p), p.option);
+            if (std::string note = SelectOptionByLabel(SeatOf(p), p.option); !note.empty())
+                optionNotes.push_back(std::move(note));
         // The window is there before the game: the deck pictures are laid on it.
         NewTable();
         Game.CurrentPlayer = SeatOf(NetPlayerData[0]);
@@ -280,6 +308,8 @@ void ConnectionForm::LoadReceivedGame() {
     SeedRandomFromEntropy();
     LoadDice();
     ShowTable();
+    for (const std::string& note : optionNotes)
+        ShowMsg(note);
 }
 
 void ConnectionForm::LoadReceivedSavedGame() {

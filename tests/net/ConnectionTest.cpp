@@ -293,6 +293,78 @@ TEST_F(ConnectionTest, ARequestForAnotherGameOrABadSeatIsAnsweredGameNotFound) {
     EXPECT_THAT(messages_.Messages(), IsEmpty());
 }
 
+// Bob's deck is read from the section of his option: "Red army" plays the red crew, "Blue army"
+// (his default) the blue one.
+std::string VariantsGame() {
+    std::string game = directplay::kGame;
+    game.replace(game.find("[PLAYER 2]\nname=Bob\n"), 20, "[PLAYER 2]\nname=Bob\ndecks=1\n");
+    return game + "[DECK 1 PLAYER 2]\nnum_variants=2\nvar1=R,Red2\nvar2=B,Blue2\n"
+                  "[DECK R]\nname=Red crew\ndecksize=1\nimg_back=back.png\nimg_discard=empty.png\n"
+                  "card1=f1.png,,,REDCREW,\n"
+                  "[DECK B]\nname=Blue crew\ndecksize=1\nimg_back=back.png\nimg_discard=empty.png\n"
+                  "card1=f2.png,,,BLUECREW,\n";
+}
+
+// The keys of the cards of the client's own deck, as the server dealt them.
+std::string CrewOfSeat2() {
+    std::string keys;
+    for (int c = 1; c <= Game.totalCards; ++c)
+        if (Cards[c].deck == 1) keys += Cards[c].key;
+    return keys;
+}
+
+TEST_F(ConnectionTest, ARequestedOptionTheSeatDoesNotOfferPlaysTheSeatsDefault) {
+    const std::string unknown = "Player 2 (Bob) asked for the option ";
+    const std::string offered = ", which this game does not offer that seat: ";
+    const std::string fallback = offered + "it plays its default option, Blue army";
+    const std::string noVariant = "No variant of [DECK 1 PLAYER 2] matches the option of player 2";
+    struct Case {
+        std::string label;
+        // Bob's option "Blue army" is his default.
+        bool withDefault;
+        std::int16_t option;
+        std::string crew;
+        // What the server shows.
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"Red army", true, 3, "REDCREW", {}},
+        {"Blue army", true, 4, "BLUECREW", {}},
+        // A client whose seat offers no option sends none: the seat's default.
+        {"", true, 4, "BLUECREW", {}},
+        {"999", true, 4, "BLUECREW", {unknown + "999" + fallback}},
+        // An option's name is not its label.
+        {"Red2", true, 4, "BLUECREW", {unknown + "Red2" + fallback}},
+        {std::string("\x01\x1F\r\n\x7F", 5), true, 4, "BLUECREW", {unknown + "?????" + fallback}},
+        {std::string(3000, 'x'), true, 4, "BLUECREW", {unknown + std::string(40, 'x') + "..." + fallback}},
+        // A seat without a default whose deck has variants is the definition's fault, told as the
+        // game list tells it; its deck has no pictures, and no folder is taken for one.
+        {"", false, 0, "", {noVariant}},
+        {"999", false, 0, "", {noVariant, unknown + "999" + offered + "it plays without an option"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label.substr(0, 20));
+        std::string game = VariantsGame();
+        if (!c.withDefault) game.replace(game.find("Blue army,2,TRUE"), 16, "Blue army,2,FALSE");
+        folder_.WriteGame("test.game", game);
+        StartServer();
+        peer_.Send("SETUP", {"Bob", "test.game", "2", c.label});
+        const std::optional<NetCommand> data = peer_.Next();
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->word, "SRVDATA");
+        const std::optional<NetCommand> sent = peer_.Next();
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->word, "DECKDATA");
+        ASSERT_TRUE(dialog_->Table() && dialog_->Table()->Window().Visible());
+        EXPECT_EQ(GameOptionTable.selectedOption[1], 1);
+        EXPECT_EQ(GameOptionTable.selectedOption[2], c.option);
+        EXPECT_EQ(CrewOfSeat2(), c.crew);
+        EXPECT_EQ(messages_.Messages(), c.messages);
+        messages_.Clear();
+        EndSession();
+    }
+}
+
 TEST_F(ConnectionTest, AClientThatLeavesBeforeAskingLetsTheServerListenAgain) {
     platform::ManualTimers timers;
     StartServer();
