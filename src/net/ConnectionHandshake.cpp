@@ -118,12 +118,14 @@ void ConnectionForm::AnalizeData(const NetCommand& command) {
         DebugLog("dropped", command.word + ": no request is awaited");
         return;
     }
+    if (command.overlong)
+        return RefuseRequest("the request is longer than " + std::to_string(kMaxNetMessage) + " bytes");
     const std::vector<std::string>& f = command.fields;
     NetPlayerData[1] = NetPlayer{f[0], f[1], f[3], std::to_string(LeadingInt16(f[2]))};
     Add2Log("Received", "Name='" + f[0] + "' Game=" + f[1] + " ID=" + f[2] + " OPT=" + f[3]);
     const std::string refusal = SetupRefusal(command);
     if (!refusal.empty()) return RefuseRequest(refusal);
-    RelistenTimer.SetEnabled(false);
+    WatchTimer.SetEnabled(false);
     stage_ = Stage::Requested;
     SendServerData();
     LoadReceivedGame();
@@ -256,6 +258,7 @@ MainForm& ConnectionForm::NewTable() {
 void ConnectionForm::ShowTable() {
     form.Hide();
     AllowGameTransferMessages(false);
+    WatchTimer.SetEnabled(false);
     stage_ = Stage::Playing;
     MainForm& table = game_->Table();
     table.Window().Show();
@@ -326,17 +329,41 @@ void ConnectionForm::LoadReceivedSavedGame() {
     ShowTable();
 }
 
-void ConnectionForm::RelistenTimer_Timer() {
-    if (NetRole != kNetServer || stage_ != Stage::Listening) {
-        RelistenTimer.SetEnabled(false);
+void ConnectionForm::WatchTimer_Timer() {
+    const bool server = NetRole == kNetServer && stage_ == Stage::Listening;
+    const bool client = NetRole == kNetClient && stage_ == Stage::Requested;
+    if (!server && !client) {
+        WatchTimer.SetEnabled(false);
         return;
     }
     const int state = NetSocketState();
-    if (state == platform::Socket::kConnected) clientConnected_ = true;
+    if (state == platform::Socket::kConnected) peerConnected_ = true;
     const bool left =
-        state == platform::Socket::kClosing || (state == platform::Socket::kClosed && clientConnected_);
+        state == platform::Socket::kClosing || (state == platform::Socket::kClosed && peerConnected_);
+    // A connection that was never made (refused, as its message said) has nothing to watch.
+    if (client && state == platform::Socket::kClosed && !peerConnected_) WatchTimer.SetEnabled(false);
     if (!left) return;
+    if (client) {
+        // What arrived before the close runs first: a whole game that came is still played.
+        if (!NetReceivePending()) ServerLeft();
+        return;
+    }
     Add2Log("Status", "The client left before asking for a game");
     ::CloseConnection();
     StartListeningForClient();
+}
+
+void ConnectionForm::ServerLeft() {
+    WatchTimer.SetEnabled(false);
+    // A part of the game that came stays unread.
+    ::CloseConnection();
+    AllowGameTransferMessages(false);
+    stage_ = Stage::Idle;
+    serverDataReceived_ = false;
+    Add2Log("Status",
+            "The server closed the connection before the game arrived: press Client to connect again");
+    sendCMD.SetEnabled(false);
+    sendCMD.SetCaption("&Send");
+    ServerCMD.SetEnabled(true);
+    ClientCMD.SetEnabled(true);
 }

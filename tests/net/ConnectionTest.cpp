@@ -274,6 +274,12 @@ TEST_F(ConnectionTest, ARequestForAnotherGameOrABadSeatIsAnsweredGameNotFound) {
         EXPECT_EQ(LastLogLine(*dialog_), ">Refused: " + c.reason);
         EXPECT_EQ(dialog_->Table(), nullptr);
     }
+    // A request too long to be read is answered all the same: an option label of 100,000 bytes.
+    peer_.Send("SETUP", {"Bob", "test.game", "2", std::string(100000, 'o')});
+    const std::optional<NetCommand> tooLong = peer_.Next();
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(tooLong->word, "ANF");
+    EXPECT_EQ(LastLogLine(*dialog_), ">Refused: the request is longer than 65536 bytes");
     // Missing fields read as empty: a request of a name alone names no game.
     peer_.Send("SETUP", {"Bob"});
     const std::optional<NetCommand> refused = peer_.Next();
@@ -370,7 +376,7 @@ TEST_F(ConnectionTest, AClientThatLeavesBeforeAskingLetsTheServerListenAgain) {
     StartServer();
     peer_.socket.Close();
     ASSERT_TRUE(PumpUntil([] { return NetSocketState() == platform::Socket::kClosing; }));
-    platform::StepTimer(dialog_->RelistenTimer);
+    platform::StepTimer(dialog_->WatchTimer);
     EXPECT_EQ(NetSocketState(), platform::Socket::kListening);
     EXPECT_THAT(dialog_->Log.Text(), HasSubstr(">Status: The client left before asking for a game"));
 
@@ -557,6 +563,76 @@ TEST_F(ConnectionTest, AHostileServerIsRefusedAndTheClientStaysInTheDialog) {
     peer_.SendRaw(srvdata + "@#EnD!DECKDATA\xA7" + record + "@#EnD!");
     ASSERT_TRUE(PumpUntil([&] { return dialog_->Table() != nullptr; }));
     EXPECT_EQ(directplay::TableDigest(), server.digest);
+}
+
+TEST_F(ConnectionTest, AServerThatClosesBeforeTheGameArrivesLetsTheClientConnectAgain) {
+    const ServerAnswer server = RunServer();
+    EndSession();
+    platform::ManualTimers timers;
+    const std::string srvdata = server.serverData + "@#EnD!";
+    struct Case {
+        std::string what;
+        std::string bytes;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"before the server's data", "", {}},
+        {"after the server's data", srvdata, {}},
+        {"halfway through the game", srvdata + server.gameData.substr(0, server.gameData.size() / 2), {}},
+        {"after refusing the request", "ANF@#EnD!", {}},
+        {"telling it closed first", srvdata + "TERM@#EnD!", {"Your adversary closed the program"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.Clear();
+        // The game of the case before.
+        platform::RemoveFile(SaveFilePath("direct.save.data.1"));
+        StartClient();
+        ASSERT_FALSE(dialog_->ClientCMD.Enabled());
+        peer_.SendRaw(c.bytes);
+        peer_.socket.Close();
+        ASSERT_TRUE(PumpUntil([] { return NetSocketState() == platform::Socket::kClosing; }));
+        platform::AdvanceTimers(500);
+        EXPECT_EQ(LastLogLine(*dialog_), ">Status: The server closed the connection before the game arrived: "
+                                         "press Client to connect again");
+        EXPECT_EQ(messages_.Messages(), c.messages);
+        EXPECT_EQ(NetSocketState(), platform::Socket::kClosed);
+        EXPECT_TRUE(dialog_->ClientCMD.Enabled());
+        EXPECT_TRUE(dialog_->ServerCMD.Enabled());
+        EXPECT_FALSE(dialog_->sendCMD.Enabled());
+        EXPECT_EQ(dialog_->Table(), nullptr);
+        EXPECT_TRUE(dialog_->form.Visible());
+        EXPECT_FALSE(FileExists(SaveFilePath("direct.save.data.1")));
+        // Told once.
+        platform::AdvanceTimers(1000);
+        EXPECT_EQ(dialog_->Log.Text().find("closed the connection"),
+                  dialog_->Log.Text().rfind("closed the connection"));
+
+        // The player connects again, and the game that comes now is played.
+        peer_.Listen();
+        dialog_->ClientCMD_Click();
+        ASSERT_TRUE(PumpUntil([&] { return peer_.Connected(); }));
+        if (dialog_->ClientCMD.Enabled()) {
+            ASSERT_TRUE(PumpUntil([] { return NetSocketState() == platform::Socket::kConnected; }));
+            dialog_->ClientCMD_Click();
+        }
+        const std::optional<NetCommand> setup = peer_.Next();
+        ASSERT_TRUE(setup);
+        EXPECT_EQ(setup->word, "SETUP");
+        peer_.SendRaw(srvdata + server.gameData + "@#EnD!");
+        ASSERT_TRUE(PumpUntil([&] { return dialog_->Table() && dialog_->Table()->Window().Visible(); }));
+        EXPECT_EQ(directplay::TableDigest(), server.digest);
+        EndSession();
+    }
+    // A game that came whole before the server went is played.
+    StartClient();
+    peer_.SendRaw(srvdata + server.gameData + "@#EnD!");
+    peer_.socket.Close();
+    ASSERT_TRUE(PumpUntil([] { return NetSocketState() == platform::Socket::kClosing; }));
+    platform::AdvanceTimers(500);
+    ASSERT_TRUE(PumpUntil([&] { return dialog_->Table() && dialog_->Table()->Window().Visible(); }));
+    EXPECT_EQ(directplay::TableDigest(), server.digest);
+    EXPECT_EQ(dialog_->Log.Text().find("closed the connection"), std::string::npos);
 }
 
 TEST_F(ConnectionTest, ASavedGameContinuesWithItsPositionsAndStackingOrder) {
