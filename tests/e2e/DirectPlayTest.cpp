@@ -722,24 +722,32 @@ class RawServer {
     std::string received_;
 };
 
+// The quick save of a Parlour Cards table just dealt, by a Karvel of its own.
+std::string DealtParlourTable(const std::string& run) {
+    Session source(run, "Karvel", {"Parlour Cards.game"});
+    source.Until([](const Scene& now) { return TableShown(now) && TableWindow(now)->Is("active"); },
+                 "the dealt table");
+    std::string dealt = QuickSave(source, "Parlour Cards.game");
+    source.Finish();
+    return dealt;
+}
+
+// The client's connection dialog asks the server at the port for seat 2 of Parlour Cards.
+void AskForSeat2(Session& client, int port) {
+    WriteDirectIni(client.Home(), port, "Parlour Cards.game", "Guest");
+    OpenConnectionDialog(client);
+    AskAsClient(client, 2);
+}
+
 // A server that sends a game already dealt as the new game (DECKDATA): the client refuses it with
 // a message, or takes it as the saved game it is; it never deals over it (which made cards share a
 // control, a table no save can hold).
 TEST(DirectPlayPeer, AGameAlreadyDealtSentAsANewGameIsRefusedOrTakenWhole) {
-    std::string dealt;
-    {
-        Session source("direct-peer-source", "Karvel", {"Parlour Cards.game"});
-        source.Until([](const Scene& now) { return TableShown(now) && TableWindow(now)->Is("active"); },
-                     "the dealt table");
-        dealt = QuickSave(source, "Parlour Cards.game");
-        source.Finish();
-    }
+    const std::string dealt = DealtParlourTable("direct-peer-source");
     const int port = FreePort();
     RawServer server(port);
     Session client("direct-peer-client", "Karvel");
-    WriteDirectIni(client.Home(), port, "Parlour Cards.game", "Guest");
-    OpenConnectionDialog(client);
-    AskAsClient(client, 2);
+    AskForSeat2(client, port);
     const std::string setup = server.Receive(30000);
     ASSERT_EQ(setup.rfind("SETUP", 0), 0u) << "the client's request: " << setup;
     server.Send("SRVDATA", {"Host", "Parlour Cards.game", " 1", ""});
@@ -772,20 +780,11 @@ TEST(DirectPlayPeer, AGameAlreadyDealtSentAsANewGameIsRefusedOrTakenWhole) {
 // A server that goes halfway through sending the game: the client's dialog says that the connection
 // closed and its Client button asks again; the game that comes then is played.
 TEST(DirectPlayPeer, AServerThatGoesBeforeTheGameArrivedLetsTheClientAskAgain) {
-    std::string saved;
-    {
-        Session source("direct-gone-source", "Karvel", {"Parlour Cards.game"});
-        source.Until([](const Scene& now) { return TableShown(now) && TableWindow(now)->Is("active"); },
-                     "the dealt table");
-        saved = QuickSave(source, "Parlour Cards.game");
-        source.Finish();
-    }
+    const std::string saved = DealtParlourTable("direct-gone-source");
     const int port = FreePort();
     RawServer server(port);
     Session client("direct-gone-client", "Karvel");
-    WriteDirectIni(client.Home(), port, "Parlour Cards.game", "Guest");
-    OpenConnectionDialog(client);
-    AskAsClient(client, 2);
+    AskForSeat2(client, port);
     ASSERT_EQ(server.Receive(30000).rfind("SETUP", 0), 0u);
     server.Send("SRVDATA", {"Host", "Parlour Cards.game", " 1", ""});
     server.SendRaw("DECKDATALD\xA7" + saved.substr(0, saved.size() / 2));
