@@ -2,7 +2,8 @@
 // limit (1 to 256; an odd byte also lets the game's record, "DECKDATA" and "DECKDATALD", reach four
 // times the limit), the second the piece size (1 to 256); the rest is the byte stream. Fed in
 // pieces, the stream gives the same messages as fed whole, none longer than its limit and none
-// holding a terminator; and every message splits into fields that join back into it.
+// holding a terminator; every message splits into fields that join back into it; and the messages
+// dropped for their length leave the same words.
 #include "FuzzSupport.h"
 
 #include "net/NetSocket.h"
@@ -42,5 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzzsupport::Check(!pieces.HasMessage(), "no more messages in pieces than whole");
     fuzzsupport::Check(whole.Dropped() == pieces.Dropped(), "as many dropped in pieces as whole");
+    while (whole.HasOverlong()) {
+        fuzzsupport::Check(pieces.HasOverlong(), "as many words of dropped messages in pieces as whole");
+        const std::string word = whole.TakeOverlong();
+        // In pieces a message may be judged before more of its word arrived.
+        fuzzsupport::Check(word.starts_with(pieces.TakeOverlong()),
+                           "the word of a dropped message begins it");
+        fuzzsupport::Check(word.size() <= NetFrameReader::kOverlongWord &&
+                               word.find(kNetSeparator) == std::string::npos,
+                           "a dropped message's word is short and holds no separator");
+    }
+    fuzzsupport::Check(!pieces.HasOverlong(), "no more words of dropped messages in pieces than whole");
     return 0;
 }

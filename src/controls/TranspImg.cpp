@@ -258,7 +258,9 @@ void TranspImg::SetSizePixels(double width, double height) {
 }
 
 void TranspImg::loadNewPicture(const std::string& fileName, bool natural, bool fit) {
-    if (fileName.empty()) {
+    // A game's folder with no name after it: the definition names no picture here (a deck whose
+    // section no option chose), which shows nothing, as no name at all does.
+    if (fileName.empty() || fileName.back() == '\\' || fileName.back() == '/') {
         surface_.SetPicture(Picture());
         return;
     }

@@ -53,7 +53,8 @@ class TranspImg {
     void MaskColor(Colour c);
 
     // Loads a picture file: the square frame (table cards, markers), natural size (decks, piles,
-    // zoom window) or stretched to the control's present size (fit).
+    // zoom window) or stretched to the control's present size (fit). No name, or a folder's
+    // (ending in a separator), shows nothing and says nothing.
     void loadNewPicture(const std::string& fileName, bool natural = false, bool fit = false);
 
     std::int16_t rotation() const { return rotation_; }

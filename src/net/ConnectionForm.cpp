@@ -97,8 +97,8 @@ ConnectionForm::ConnectionForm() {
     CloseConnection.Move(2400, 3960, 2880, 375);
     Log.Move(120, 4440, 9240, 2160);
     Log.SetLocked(true);
-    RelistenTimer.SetInterval(500);
-    RelistenTimer.SetEnabled(false);
+    WatchTimer.SetInterval(500);
+    WatchTimer.SetEnabled(false);
 
     form.OnLoad = [this] { Form_Load(); };
     form.OnUnload = [this](bool&) { Form_Unload(); };
@@ -117,7 +117,7 @@ ConnectionForm::ConnectionForm() {
     GameName.OnClick = [this] { FillPlayerList(); };
     GameName.OnChange = [this] { FillPlayerList(); };
     PlayerID.OnClick = [this] { FillOptions(); };
-    RelistenTimer.OnTimer = [this] { RelistenTimer_Timer(); };
+    WatchTimer.OnTimer = [this] { WatchTimer_Timer(); };
 
     g_dialog = this;
     SetHandshakeHandler([](const NetCommand& c) {
@@ -187,7 +187,7 @@ void ConnectionForm::Form_Load() {
 
 void ConnectionForm::Form_Unload() {
     WithdrawOutbox();
-    RelistenTimer.SetEnabled(false);
+    WatchTimer.SetEnabled(false);
     const int state = NetSocketState();
     if (state != platform::Socket::kClosed && state != platform::Socket::kClosing) ::CloseConnection();
     if (Chat) Chat->form.Unload();
@@ -261,10 +261,10 @@ std::string ConnectionForm::SendSetup(const std::string& name, const std::string
 }
 
 void ConnectionForm::StartListeningForClient() {
-    clientConnected_ = false;
+    peerConnected_ = false;
     StartListening();
     Add2Log("Status", "Waiting for the client (state: " + std::to_string(NetSocketState()) + ")");
-    RelistenTimer.SetEnabled(true);
+    WatchTimer.SetEnabled(true);
 }
 
 void ConnectionForm::ServerCMD_Click() {
@@ -310,6 +310,8 @@ void ConnectionForm::ClientCMD_Click() {
     stage_ = Stage::Requested;
     serverDataReceived_ = false;
     ConnectToHost(IPtxt.Text());
+    peerConnected_ = false;
+    WatchTimer.SetEnabled(true);
     const std::string notSent =
         SendSetup(PlayerName.Text(), GameName.Text(), ChosenPlayer(), OptionList.Text());
     sendCMD.SetVisible(true);
@@ -331,7 +333,7 @@ void ConnectionForm::sendCMD_Click() {
 }
 
 void ConnectionForm::CloseConnection_Click() {
-    RelistenTimer.SetEnabled(false);
+    WatchTimer.SetEnabled(false);
     ::CloseConnection();
     Add2Log("Status:", "Closing server connection (state:" + std::to_string(NetSocketState()) + ")");
     ServerCMD.SetEnabled(true);

@@ -72,8 +72,10 @@ class ConnectionForm {
     platform::CommandButton sendCMD{form.Handle()};
     platform::CommandButton CloseConnection{form.Handle()};
     platform::TextBox Log{form.Handle(), true};
-    // Listens again when the client leaves before it asked for a game.
-    platform::Timer RelistenTimer;
+    // Watches the connection while a game is awaited: the server listens again when its client
+    // leaves before it asked for a game; the client says so when the server goes before the game
+    // arrived, and may connect again.
+    platform::Timer WatchTimer;
 
     std::unique_ptr<ChatForm> Chat;
     std::unique_ptr<HostListForm> Hosts;
@@ -132,7 +134,9 @@ class ConnectionForm {
     void LoadReceivedSavedGame();
     // The server could not set up its game: the client is let go and the server listens again.
     void AbandonServerGame(const std::string& why);
-    void RelistenTimer_Timer();
+    void WatchTimer_Timer();
+    // The server went before the game arrived: told, and the client may connect again.
+    void ServerLeft();
     // A new game on a fresh table window, loaded but not shown; the game before goes.
     MainForm& NewTable();
     void ShowTable();
@@ -145,7 +149,8 @@ class ConnectionForm {
     bool serverDataReceived_ = false;
     // The game's record as sent or received: both sides deal from it.
     std::string gameRecord_;
-    bool clientConnected_ = false;
+    // The connection watched was made: its closing is the other side's going.
+    bool peerConnected_ = false;
     // The connection on which the other side's closing was last told.
     int termToldOn_ = -1;
 };

@@ -26,6 +26,8 @@
 #include "table/ToolBarForm.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,30 @@ std::string JoinedFields(const NetCommand& command) {
         joined += command.fields[i];
     }
     return joined;
+}
+
+// A text the other side sent, as a message may show it: control bytes as "?", and cut short.
+std::string ShownText(const std::string& text) {
+    constexpr std::size_t kShown = 40;
+    std::string shown = text.substr(0, kShown);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
+    return text.size() > kShown ? shown + "..." : shown;
+}
+
+// Selects for a seat the option its player chose, named by its label. An empty label (a seat
+// without options offers none) keeps the seat's default, and so does a label the seat does not
+// offer (another version of the game, another program), of which the text returned tells.
+std::string SelectOptionByLabel(std::int16_t seat, const std::string& label) {
+    if (const std::int16_t k = OptionIndexFromLabel(CurrentGameFile, seat, label); k != 0) {
+        GameOptionTable.selectedOption[seat] = k;
+        return "";
+    }
+    if (label.empty()) return "";
+    const std::string fallback = SelectedOptionLabel(seat);
+    return "Player " + std::to_string(seat) + " (" + Game.players[seat].name + ") asked for the option " +
+           ShownText(label) + ", which this game does not offer that seat: " +
+           (fallback.empty() ? "it plays without an option" : "it plays its default option, " + fallback);
 }
 
 } // namespace
@@ -92,12 +118,14 @@ void ConnectionForm::AnalizeData(const NetCommand& command) {
         DebugLog("dropped", command.word + ": no request is awaited");
         return;
     }
+    if (command.overlong)
+        return RefuseRequest("the request is longer than " + std::to_string(kMaxNetMessage) + " bytes");
     const std::vector<std::string>& f = command.fields;
     NetPlayerData[1] = NetPlayer{f[0], f[1], f[3], std::to_string(LeadingInt16(f[2]))};
     Add2Log("Received", "Name='" + f[0] + "' Game=" + f[1] + " ID=" + f[2] + " OPT=" + f[3]);
     const std::string refusal = SetupRefusal(command);
     if (!refusal.empty()) return RefuseRequest(refusal);
-    RelistenTimer.SetEnabled(false);
+    WatchTimer.SetEnabled(false);
     stage_ = Stage::Requested;
     SendServerData();
     LoadReceivedGame();
@@ -230,6 +258,7 @@ MainForm& ConnectionForm::NewTable() {
 void ConnectionForm::ShowTable() {
     form.Hide();
     AllowGameTransferMessages(false);
+    WatchTimer.SetEnabled(false);
     stage_ = Stage::Playing;
     MainForm& table = game_->Table();
     table.Window().Show();
@@ -252,12 +281,14 @@ void ConnectionForm::LoadReceivedGame() {
     // whatever its own saved-game box holds.
     if (NetRole == kNetServer && !SavedName.Text().empty()) return LoadReceivedSavedGame();
     const int own = NetRole == kNetServer ? 0 : 1;
+    // Told once the table shows: the game goes to the other side first.
+    std::vector<std::string> optionNotes;
     if (NetRole == kNetServer) {
         CurrentGameFile = platform::ProgramFolder() + "\\" + NetPlayerData[0].game;
         InitGameOptions();
         for (const NetPlayer& p : NetPlayerData)
-            GameOptionTable.selectedOption[SeatOf(p)] =
-                OptionIndexFromLabel(CurrentGameFile, SeatOf(p), p.option);
+            if (std::string note = SelectOptionByLabel(SeatOf(p), p.option); !note.empty())
+                optionNotes.push_back(std::move(note));
         // The window is there before the game: the deck pictures are laid on it.
         NewTable();
         Game.CurrentPlayer = SeatOf(NetPlayerData[0]);
@@ -280,6 +311,8 @@ void ConnectionForm::LoadReceivedGame() {
     SeedRandomFromEntropy();
     LoadDice();
     ShowTable();
+    for (const std::string& note : optionNotes)
+        ShowMsg(note);
 }
 
 void ConnectionForm::LoadReceivedSavedGame() {
@@ -296,17 +329,41 @@ void ConnectionForm::LoadReceivedSavedGame() {
     ShowTable();
 }
 
-void ConnectionForm::RelistenTimer_Timer() {
-    if (NetRole != kNetServer || stage_ != Stage::Listening) {
-        RelistenTimer.SetEnabled(false);
+void ConnectionForm::WatchTimer_Timer() {
+    const bool server = NetRole == kNetServer && stage_ == Stage::Listening;
+    const bool client = NetRole == kNetClient && stage_ == Stage::Requested;
+    if (!server && !client) {
+        WatchTimer.SetEnabled(false);
         return;
     }
     const int state = NetSocketState();
-    if (state == platform::Socket::kConnected) clientConnected_ = true;
+    if (state == platform::Socket::kConnected) peerConnected_ = true;
     const bool left =
-        state == platform::Socket::kClosing || (state == platform::Socket::kClosed && clientConnected_);
+        state == platform::Socket::kClosing || (state == platform::Socket::kClosed && peerConnected_);
+    // A connection that was never made (refused, as its message said) has nothing to watch.
+    if (client && state == platform::Socket::kClosed && !peerConnected_) WatchTimer.SetEnabled(false);
     if (!left) return;
+    if (client) {
+        // What arrived before the close runs first: a whole game that came is still played.
+        if (!NetReceivePending()) ServerLeft();
+        return;
+    }
     Add2Log("Status", "The client left before asking for a game");
     ::CloseConnection();
     StartListeningForClient();
+}
+
+void ConnectionForm::ServerLeft() {
+    WatchTimer.SetEnabled(false);
+    // A part of the game that came stays unread.
+    ::CloseConnection();
+    AllowGameTransferMessages(false);
+    stage_ = Stage::Idle;
+    serverDataReceived_ = false;
+    Add2Log("Status",
+            "The server closed the connection before the game arrived: press Client to connect again");
+    sendCMD.SetEnabled(false);
+    sendCMD.SetCaption("&Send");
+    ServerCMD.SetEnabled(true);
+    ClientCMD.SetEnabled(true);
 }

@@ -376,6 +376,12 @@ std::optional<double> WireNumber(const std::string& field) {
 }
 
 void DispatchNetCommand(const NetCommand& received) {
+    if (received.overlong) {
+        DebugLog("dropped", received.word + ": longer than a message may be");
+        // A request is answered whatever it asks.
+        if (received.word == wire::kSetup) ToHandshake(received);
+        return;
+    }
     // The one game the table's commands act on: the game on the table as the command arrives.
     RunningGame* game = CurrentGame();
     CardActions* actions = game ? game->Table().cardActions.get() : nullptr;

@@ -76,12 +76,14 @@ void NetFrameReader::Feed(std::string_view bytes) {
         }
         const std::size_t length = end - start_;
         if (skipping_ || length > LimitOf(std::string_view(buffer_).substr(start_, length))) {
+            if (!skipping_) NoteOverlong(length);
             skipping_ = false;
             ++dropped_;
             DebugLog("net",
                      "a message of " + std::to_string(length) + " bytes or more was dropped: too long");
         } else {
             messages_.emplace_back(buffer_, start_, length);
+            ++queued_;
         }
         start_ = end + kNetTerminator.size();
         searched_ = start_;
@@ -95,6 +97,7 @@ void NetFrameReader::Feed(std::string_view bytes) {
     const std::size_t unfinished = buffer_.size() - start_;
     if (unfinished > keep && (skipping_ || unfinished - keep > LimitOf(std::string_view(buffer_).substr(
                                                                    start_, unfinished - keep)))) {
+        if (!skipping_) NoteOverlong(unfinished - keep);
         start_ = buffer_.size() - keep;
         searched_ = start_;
         skipping_ = true;
@@ -109,7 +112,20 @@ void NetFrameReader::Feed(std::string_view bytes) {
 std::string NetFrameReader::TakeMessage() {
     std::string message = std::move(messages_.front());
     messages_.pop_front();
+    ++taken_;
     return message;
+}
+
+std::string NetFrameReader::TakeOverlong() {
+    std::string word = std::move(overlong_.front().word);
+    overlong_.pop_front();
+    return word;
+}
+
+void NetFrameReader::NoteOverlong(std::size_t length) {
+    const std::string_view message = std::string_view(buffer_).substr(start_, length);
+    overlong_.push_back(
+        {std::string(message.substr(0, std::min(message.find(kNetSeparator), kOverlongWord))), queued_});
 }
 
 void NetFrameReader::Clear() {
@@ -117,6 +133,8 @@ void NetFrameReader::Clear() {
     start_ = searched_ = 0;
     skipping_ = false;
     messages_.clear();
+    overlong_.clear();
+    queued_ = taken_ = 0;
 }
 
 int NetPortFromValue(long long value) {
@@ -189,9 +207,15 @@ Connection& Net() {
     return *connection;
 }
 
+// Whether received messages wait to run: the game's, the word of one dropped for its length,
+// or chat held back.
+bool Waiting(const Connection& c) {
+    return c.reader.HasMessage() || c.reader.HasOverlong() || !c.chat.empty();
+}
+
 void QueueDrain() {
     Connection& c = Net();
-    if (c.drainQueued || (!c.reader.HasMessage() && c.chat.empty())) return;
+    if (c.drainQueued || !Waiting(c)) return;
     c.drainQueued = true;
     platform::RunLater([] {
         Net().drainQueued = false;
@@ -227,10 +251,15 @@ void HoldChat(NetCommand command) {
     }
 }
 
-// The next message to run: the game's first, then the chat held back.
+// The next message to run: the game's (with the words of those dropped for their length, in their
+// place), then the chat held back.
 std::optional<NetCommand> NextCommand() {
     Connection& c = Net();
-    while (c.reader.HasMessage()) {
+    for (;;) {
+        // What the other side asked in a message too long to read may still want an answer.
+        if (c.reader.HasOverlong())
+            return NetCommand{.word = c.reader.TakeOverlong(), .fields = {}, .overlong = true};
+        if (!c.reader.HasMessage()) break;
         NetCommand command = ParseNetMessage(c.reader.TakeMessage());
         if (command.word != wire::kChat) return command;
         HoldChat(std::move(command));
@@ -253,8 +282,7 @@ void Drain() {
     const auto start = std::chrono::steady_clock::now();
     while (std::optional<NetCommand> command = NextCommand()) {
         Dispatch(*command);
-        if ((c.reader.HasMessage() || !c.chat.empty()) &&
-            std::chrono::steady_clock::now() - start >= kDrainSlice) {
+        if (Waiting(c) && std::chrono::steady_clock::now() - start >= kDrainSlice) {
             c.dispatching = false;
             QueueDrain();
             return;
@@ -355,6 +383,11 @@ void CloseConnection() {
 
 NetCommandHandler SetNetCommandHandler(NetCommandHandler handler) {
     return std::exchange(Net().handler, std::move(handler));
+}
+
+bool NetReceivePending() {
+    const Connection& c = Net();
+    return c.dispatching || Waiting(c);
 }
 
 void AllowGameTransferMessages(bool allow) {

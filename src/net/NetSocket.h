@@ -23,6 +23,8 @@ inline constexpr char kNetSeparator = '\xA7';
 struct NetCommand {
     std::string word;
     std::vector<std::string> fields;
+    // Dropped for its length: only its word is known, none of its fields.
+    bool overlong = false;
 };
 
 // The message for a command and its fields, without the terminator; none when a field holds the
@@ -56,10 +58,21 @@ class NetFrameReader {
     std::string TakeMessage();
     // Messages dropped for their length since the reader was made.
     std::size_t Dropped() const { return dropped_; }
+    // The command words of the messages dropped for their length, so that this side can still
+    // answer what the other asked: each is noted once its message passed its limit (the bytes
+    // before its first separator, at most kOverlongWord of them), and is due, in the order the
+    // messages came, once every message that came before it was taken. A reader that answers them
+    // takes the one due before the next message.
+    static constexpr std::size_t kOverlongWord = 32;
+    bool HasOverlong() const { return !overlong_.empty() && overlong_.front().after <= taken_; }
+    std::string TakeOverlong();
     // Forgets everything received and not yet taken.
     void Clear();
 
   private:
+    // Notes the word of the message that begins at start_, of which `length` bytes are known.
+    void NoteOverlong(std::size_t length);
+
     std::string buffer_;
     // Where the unread part of the buffer begins, and how far it was searched.
     std::size_t start_ = 0;
@@ -71,6 +84,15 @@ class NetFrameReader {
     std::vector<std::string> longWords_;
     std::size_t dropped_ = 0;
     std::deque<std::string> messages_;
+    // Messages cut since the reader was made or cleared, and taken.
+    std::size_t queued_ = 0;
+    std::size_t taken_ = 0;
+    struct Overlong {
+        std::string word;
+        // The messages cut before it.
+        std::size_t after;
+    };
+    std::deque<Overlong> overlong_;
 };
 
 // Watches a send leave: it has stalled once no byte of it left for the patience (10 seconds). A
@@ -128,6 +150,8 @@ void CloseConnection();
 // than a few megabytes of chat loses its oldest lines.
 using NetCommandHandler = std::function<void(const NetCommand&)>;
 NetCommandHandler SetNetCommandHandler(NetCommandHandler handler);
+// Whether received messages wait to run, or one runs now.
+bool NetReceivePending();
 // While a client waits for the game it joins, the game's record may reach kMaxGameTransferMessage;
 // every other message keeps kMaxNetMessage.
 void AllowGameTransferMessages(bool allow);

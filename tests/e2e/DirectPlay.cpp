@@ -215,10 +215,14 @@ void AskAsClient(Session& client, int seat) {
             return box && box->text == "127.0.0.1";
         },
         "the server's address typed");
+    PressClient(client);
+}
+
+void PressClient(Session& client) {
     // The first press may find the connection not made yet ("Connection not active"): the request
     // goes at a later press, once it is.
     for (int press = 0;; ++press) {
-        scene = client.Now();
+        const Scene scene = client.Now();
         if (TableShown(scene)) return;
         const WidgetInfo* button = DialogButton(scene, "Client");
         if (button && button->Enabled() && button->click.Valid()) client.Input().Click(button->click);

@@ -58,6 +58,8 @@ void WriteDirectIni(const std::string& home, int port, const std::string& game, 
 // In the open connection dialog: chooses the seat, types the loopback address and presses Client
 // until the request has gone (the Client button is disabled) or the table shows.
 void AskAsClient(Session& client, int seat);
+// Presses Client until the request has gone or the table shows, as AskAsClient does.
+void PressClient(Session& client);
 
 // The table window shows the dealt game (its card controls are there).
 bool TableShown(const Scene& scene);

@@ -562,8 +562,8 @@ TEST(DirectPlayChat, AChatLineArrivingDuringAMessageLeavesTheMessageOnTop) {
     client.ClickText("Tools", "Dice");
     client.Until([](const Scene& now) { return now.Dialog() != nullptr; }, "the message");
     SendChatLine(g.Server(), "hello from the server");
-    const Scene scene =
-        client.Until([](const Scene& now) { return ChatShows(now, "hello from the server"); }, "the chat line");
+    const Scene scene = client.Until([](const Scene& now) { return ChatShows(now, "hello from the server"); },
+                                     "the chat line");
     client.Step("line-arrived");
     const WindowInfo* message = scene.Dialog();
     ASSERT_NE(message, nullptr) << scene.Summary();
@@ -697,12 +697,22 @@ class RawServer {
         std::string message = word;
         for (const std::string& field : fields)
             message += "\xA7" + field;
-        message += kTerminator;
-        for (std::size_t sent = 0; sent < message.size();) {
-            const ssize_t n = write(peer_, message.data() + sent, message.size() - sent);
-            if (n <= 0) throw Failure("the test's server could not send " + word);
+        SendRaw(message + kTerminator);
+    }
+
+    void SendRaw(const std::string& bytes) {
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t n = write(peer_, bytes.data() + sent, bytes.size() - sent);
+            if (n <= 0) throw Failure("the test's server could not send " + bytes.substr(0, 10));
             sent += static_cast<std::size_t>(n);
         }
+    }
+
+    // Ends the connection, as a server that goes would; the next Receive takes a new one.
+    void Drop() {
+        close(peer_);
+        peer_ = -1;
+        received_.clear();
     }
 
   private:
@@ -712,24 +722,32 @@ class RawServer {
     std::string received_;
 };
 
+// The quick save of a Parlour Cards table just dealt, by a Karvel of its own.
+std::string DealtParlourTable(const std::string& run) {
+    Session source(run, "Karvel", {"Parlour Cards.game"});
+    source.Until([](const Scene& now) { return TableShown(now) && TableWindow(now)->Is("active"); },
+                 "the dealt table");
+    std::string dealt = QuickSave(source, "Parlour Cards.game");
+    source.Finish();
+    return dealt;
+}
+
+// The client's connection dialog asks the server at the port for seat 2 of Parlour Cards.
+void AskForSeat2(Session& client, int port) {
+    WriteDirectIni(client.Home(), port, "Parlour Cards.game", "Guest");
+    OpenConnectionDialog(client);
+    AskAsClient(client, 2);
+}
+
 // A server that sends a game already dealt as the new game (DECKDATA): the client refuses it with
 // a message, or takes it as the saved game it is; it never deals over it (which made cards share a
 // control, a table no save can hold).
 TEST(DirectPlayPeer, AGameAlreadyDealtSentAsANewGameIsRefusedOrTakenWhole) {
-    std::string dealt;
-    {
-        Session source("direct-peer-source", "Karvel", {"Parlour Cards.game"});
-        source.Until([](const Scene& now) { return TableShown(now) && TableWindow(now)->Is("active"); },
-                     "the dealt table");
-        dealt = QuickSave(source, "Parlour Cards.game");
-        source.Finish();
-    }
+    const std::string dealt = DealtParlourTable("direct-peer-source");
     const int port = FreePort();
     RawServer server(port);
     Session client("direct-peer-client", "Karvel");
-    WriteDirectIni(client.Home(), port, "Parlour Cards.game", "Guest");
-    OpenConnectionDialog(client);
-    AskAsClient(client, 2);
+    AskForSeat2(client, port);
     const std::string setup = server.Receive(30000);
     ASSERT_EQ(setup.rfind("SETUP", 0), 0u) << "the client's request: " << setup;
     server.Send("SRVDATA", {"Host", "Parlour Cards.game", " 1", ""});
@@ -756,6 +774,47 @@ TEST(DirectPlayPeer, AGameAlreadyDealtSentAsANewGameIsRefusedOrTakenWhole) {
         }
     }
     client.AnswerDialogs(300);
+    client.Finish();
+}
+
+// A server that goes halfway through sending the game: the client's dialog says that the connection
+// closed and its Client button asks again; the game that comes then is played.
+TEST(DirectPlayPeer, AServerThatGoesBeforeTheGameArrivedLetsTheClientAskAgain) {
+    const std::string saved = DealtParlourTable("direct-gone-source");
+    const int port = FreePort();
+    RawServer server(port);
+    Session client("direct-gone-client", "Karvel");
+    AskForSeat2(client, port);
+    ASSERT_EQ(server.Receive(30000).rfind("SETUP", 0), 0u);
+    server.Send("SRVDATA", {"Host", "Parlour Cards.game", " 1", ""});
+    server.SendRaw("DECKDATALD\xA7" + saved.substr(0, saved.size() / 2));
+    server.Drop();
+    const auto told = [](const Scene& now) {
+        const WindowInfo* dialog = now.WindowStarting("Connect as");
+        if (!dialog) return false;
+        for (const WidgetInfo* log : now.In(dialog->id, "QPlainTextEdit"))
+            if (log->text.find(">Status: The server closed the connection before the game arrived") !=
+                std::string::npos)
+                return true;
+        return false;
+    };
+    const Scene gone = client.Until(told, "the client to tell that the server went");
+    client.Step("server-gone");
+    EXPECT_EQ(gone.Dialog(), nullptr) << "the log tells it; no message box waits";
+    const WidgetInfo* again = DialogButton(gone, "Client");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->Enabled()) << "the player can ask again";
+
+    PressClient(client);
+    ASSERT_EQ(server.Receive(30000).rfind("SETUP", 0), 0u) << "the request went again";
+    server.Send("SRVDATA", {"Host", "Parlour Cards.game", " 1", ""});
+    server.Send("DECKDATALD", {saved});
+    client.Until([](const Scene& now) { return TableShown(now) || now.Dialog(); }, "the game to arrive");
+    client.Step("game-arrived");
+    ASSERT_TRUE(TableShown(client.Now())) << "a message came instead of the table";
+    const std::vector<std::string> lines = TableDifferences(saved, QuickSave(client, "Parlour Cards.game"));
+    EXPECT_TRUE(lines.empty()) << "the client's table is not the game sent (server: the game sent):\n"
+                               << DifferenceReport(lines);
     client.Finish();
 }
 

@@ -274,6 +274,12 @@ TEST_F(ConnectionTest, ARequestForAnotherGameOrABadSeatIsAnsweredGameNotFound) {
         EXPECT_EQ(LastLogLine(*dialog_), ">Refused: " + c.reason);
         EXPECT_EQ(dialog_->Table(), nullptr);
     }
+    // A request too long to be read is answered all the same: an option label of 100,000 bytes.
+    peer_.Send("SETUP", {"Bob", "test.game", "2", std::string(100000, 'o')});
+    const std::optional<NetCommand> tooLong = peer_.Next();
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(tooLong->word, "ANF");
+    EXPECT_EQ(LastLogLine(*dialog_), ">Refused: the request is longer than 65536 bytes");
     // Missing fields read as empty: a request of a name alone names no game.
     peer_.Send("SETUP", {"Bob"});
     const std::optional<NetCommand> refused = peer_.Next();
@@ -293,12 +299,84 @@ TEST_F(ConnectionTest, ARequestForAnotherGameOrABadSeatIsAnsweredGameNotFound) {
     EXPECT_THAT(messages_.Messages(), IsEmpty());
 }
 
+// Bob's deck is read from the section of his option: "Red army" plays the red crew, "Blue army"
+// (his default) the blue one.
+std::string VariantsGame() {
+    std::string game = directplay::kGame;
+    game.replace(game.find("[PLAYER 2]\nname=Bob\n"), 20, "[PLAYER 2]\nname=Bob\ndecks=1\n");
+    return game + "[DECK 1 PLAYER 2]\nnum_variants=2\nvar1=R,Red2\nvar2=B,Blue2\n"
+                  "[DECK R]\nname=Red crew\ndecksize=1\nimg_back=back.png\nimg_discard=empty.png\n"
+                  "card1=f1.png,,,REDCREW,\n"
+                  "[DECK B]\nname=Blue crew\ndecksize=1\nimg_back=back.png\nimg_discard=empty.png\n"
+                  "card1=f2.png,,,BLUECREW,\n";
+}
+
+// The keys of the cards of the client's own deck, as the server dealt them.
+std::string CrewOfSeat2() {
+    std::string keys;
+    for (int c = 1; c <= Game.totalCards; ++c)
+        if (Cards[c].deck == 1) keys += Cards[c].key;
+    return keys;
+}
+
+TEST_F(ConnectionTest, ARequestedOptionTheSeatDoesNotOfferPlaysTheSeatsDefault) {
+    const std::string unknown = "Player 2 (Bob) asked for the option ";
+    const std::string offered = ", which this game does not offer that seat: ";
+    const std::string fallback = offered + "it plays its default option, Blue army";
+    const std::string noVariant = "No variant of [DECK 1 PLAYER 2] matches the option of player 2";
+    struct Case {
+        std::string label;
+        // Bob's option "Blue army" is his default.
+        bool withDefault;
+        std::int16_t option;
+        std::string crew;
+        // What the server shows.
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"Red army", true, 3, "REDCREW", {}},
+        {"Blue army", true, 4, "BLUECREW", {}},
+        // A client whose seat offers no option sends none: the seat's default.
+        {"", true, 4, "BLUECREW", {}},
+        {"999", true, 4, "BLUECREW", {unknown + "999" + fallback}},
+        // An option's name is not its label.
+        {"Red2", true, 4, "BLUECREW", {unknown + "Red2" + fallback}},
+        {std::string("\x01\x1F\r\n\x7F", 5), true, 4, "BLUECREW", {unknown + "?????" + fallback}},
+        {std::string(3000, 'x'), true, 4, "BLUECREW", {unknown + std::string(40, 'x') + "..." + fallback}},
+        // A seat without a default whose deck has variants is the definition's fault, told as the
+        // game list tells it; its deck has no pictures, and no folder is taken for one.
+        {"", false, 0, "", {noVariant}},
+        {"999", false, 0, "", {noVariant, unknown + "999" + offered + "it plays without an option"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label.substr(0, 20));
+        std::string game = VariantsGame();
+        if (!c.withDefault) game.replace(game.find("Blue army,2,TRUE"), 16, "Blue army,2,FALSE");
+        folder_.WriteGame("test.game", game);
+        StartServer();
+        peer_.Send("SETUP", {"Bob", "test.game", "2", c.label});
+        const std::optional<NetCommand> data = peer_.Next();
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->word, "SRVDATA");
+        const std::optional<NetCommand> sent = peer_.Next();
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->word, "DECKDATA");
+        ASSERT_TRUE(dialog_->Table() && dialog_->Table()->Window().Visible());
+        EXPECT_EQ(GameOptionTable.selectedOption[1], 1);
+        EXPECT_EQ(GameOptionTable.selectedOption[2], c.option);
+        EXPECT_EQ(CrewOfSeat2(), c.crew);
+        EXPECT_EQ(messages_.Messages(), c.messages);
+        messages_.Clear();
+        EndSession();
+    }
+}
+
 TEST_F(ConnectionTest, AClientThatLeavesBeforeAskingLetsTheServerListenAgain) {
     platform::ManualTimers timers;
     StartServer();
     peer_.socket.Close();
     ASSERT_TRUE(PumpUntil([] { return NetSocketState() == platform::Socket::kClosing; }));
-    platform::StepTimer(dialog_->RelistenTimer);
+    platform::StepTimer(dialog_->WatchTimer);
     EXPECT_EQ(NetSocketState(), platform::Socket::kListening);
     EXPECT_THAT(dialog_->Log.Text(), HasSubstr(">Status: The client left before asking for a game"));
 
@@ -485,6 +563,76 @@ TEST_F(ConnectionTest, AHostileServerIsRefusedAndTheClientStaysInTheDialog) {
     peer_.SendRaw(srvdata + "@#EnD!DECKDATA\xA7" + record + "@#EnD!");
     ASSERT_TRUE(PumpUntil([&] { return dialog_->Table() != nullptr; }));
     EXPECT_EQ(directplay::TableDigest(), server.digest);
+}
+
+TEST_F(ConnectionTest, AServerThatClosesBeforeTheGameArrivesLetsTheClientConnectAgain) {
+    const ServerAnswer server = RunServer();
+    EndSession();
+    platform::ManualTimers timers;
+    const std::string srvdata = server.serverData + "@#EnD!";
+    struct Case {
+        std::string what;
+        std::string bytes;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"before the server's data", "", {}},
+        {"after the server's data", srvdata, {}},
+        {"halfway through the game", srvdata + server.gameData.substr(0, server.gameData.size() / 2), {}},
+        {"after refusing the request", "ANF@#EnD!", {}},
+        {"telling it closed first", srvdata + "TERM@#EnD!", {"Your adversary closed the program"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.Clear();
+        // The game of the case before.
+        platform::RemoveFile(SaveFilePath("direct.save.data.1"));
+        StartClient();
+        ASSERT_FALSE(dialog_->ClientCMD.Enabled());
+        peer_.SendRaw(c.bytes);
+        peer_.socket.Close();
+        ASSERT_TRUE(PumpUntil([] { return NetSocketState() == platform::Socket::kClosing; }));
+        platform::AdvanceTimers(500);
+        EXPECT_EQ(LastLogLine(*dialog_), ">Status: The server closed the connection before the game arrived: "
+                                         "press Client to connect again");
+        EXPECT_EQ(messages_.Messages(), c.messages);
+        EXPECT_EQ(NetSocketState(), platform::Socket::kClosed);
+        EXPECT_TRUE(dialog_->ClientCMD.Enabled());
+        EXPECT_TRUE(dialog_->ServerCMD.Enabled());
+        EXPECT_FALSE(dialog_->sendCMD.Enabled());
+        EXPECT_EQ(dialog_->Table(), nullptr);
+        EXPECT_TRUE(dialog_->form.Visible());
+        EXPECT_FALSE(FileExists(SaveFilePath("direct.save.data.1")));
+        // Told once.
+        platform::AdvanceTimers(1000);
+        EXPECT_EQ(dialog_->Log.Text().find("closed the connection"),
+                  dialog_->Log.Text().rfind("closed the connection"));
+
+        // The player connects again, and the game that comes now is played.
+        peer_.Listen();
+        dialog_->ClientCMD_Click();
+        ASSERT_TRUE(PumpUntil([&] { return peer_.Connected(); }));
+        if (dialog_->ClientCMD.Enabled()) {
+            ASSERT_TRUE(PumpUntil([] { return NetSocketState() == platform::Socket::kConnected; }));
+            dialog_->ClientCMD_Click();
+        }
+        const std::optional<NetCommand> setup = peer_.Next();
+        ASSERT_TRUE(setup);
+        EXPECT_EQ(setup->word, "SETUP");
+        peer_.SendRaw(srvdata + server.gameData + "@#EnD!");
+        ASSERT_TRUE(PumpUntil([&] { return dialog_->Table() && dialog_->Table()->Window().Visible(); }));
+        EXPECT_EQ(directplay::TableDigest(), server.digest);
+        EndSession();
+    }
+    // A game that came whole before the server went is played.
+    StartClient();
+    peer_.SendRaw(srvdata + server.gameData + "@#EnD!");
+    peer_.socket.Close();
+    ASSERT_TRUE(PumpUntil([] { return NetSocketState() == platform::Socket::kClosing; }));
+    platform::AdvanceTimers(500);
+    ASSERT_TRUE(PumpUntil([&] { return dialog_->Table() && dialog_->Table()->Window().Visible(); }));
+    EXPECT_EQ(directplay::TableDigest(), server.digest);
+    EXPECT_EQ(dialog_->Log.Text().find("closed the connection"), std::string::npos);
 }
 
 TEST_F(ConnectionTest, ASavedGameContinuesWithItsPositionsAndStackingOrder) {

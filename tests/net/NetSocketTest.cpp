@@ -87,6 +87,25 @@ TEST(NetFrames, AnOverlongMessageIsDroppedUpToItsTerminator) {
     reader.Feed(std::string(17, 'y') + "@#EnD!" + std::string(16, 'z') + "@#EnD!");
     EXPECT_THAT(Messages(reader), ElementsAre(std::string(16, 'z')));
     EXPECT_EQ(reader.Dropped(), 2U);
+
+    // The word of each message dropped is kept, noted as soon as the message passed its limit (the
+    // third has not ended yet), and never more of it than the message's own bytes.
+    reader.Feed("SETUP\xA7" + std::string(20, 's'));
+    std::vector<std::string> words;
+    while (reader.HasOverlong())
+        words.push_back(reader.TakeOverlong());
+    EXPECT_THAT(words, ElementsAre("CHAT", std::string(17, 'y'), "SETUP"));
+    reader.Feed(std::string(40, 'w') + "@#EnD!");
+    EXPECT_FALSE(reader.HasOverlong()) << "the rest of a message dropped is not another";
+
+    // Each word is due in the order the messages came.
+    reader.Feed("A@#EnD!CHAT\xA7" + std::string(20, 'c') + "@#EnD!B@#EnD!");
+    EXPECT_FALSE(reader.HasOverlong());
+    EXPECT_EQ(reader.TakeMessage(), "A");
+    ASSERT_TRUE(reader.HasOverlong());
+    EXPECT_EQ(reader.TakeOverlong(), "CHAT");
+    EXPECT_THAT(Messages(reader), ElementsAre("B"));
+    EXPECT_EQ(reader.Dropped(), 4U);
 }
 
 TEST(NetFrames, OnlyTheGamesRecordMayExceedThePlayLimit) {
@@ -212,7 +231,8 @@ class NetSocketTest : public testing::Test {
     void SetUp() override {
         NetPort = FreePort();
         ASSERT_GT(NetPort, 0);
-        previousHandler_ = SetNetCommandHandler([this](const NetCommand& c) { received_.push_back(c.word); });
+        previousHandler_ = SetNetCommandHandler(
+            [this](const NetCommand& c) { received_.push_back((c.overlong ? "too long: " : "") + c.word); });
         StartListening();
         ASSERT_EQ(NetSocketState(), platform::Socket::kListening);
         peer_.DataArrival = [this] { peerBytes_ += peer_.GetData(peer_.BytesReceived()); };
@@ -270,14 +290,15 @@ TEST_F(NetSocketTest, AGameTransferMayBeLongOnlyWhileAllowedAndNothingElseEver) 
     const std::string record = "DECKDATA\xA7" + std::string(100 * 1024, 'r');
     const std::string chat = "CHAT\xA7" + std::string(100 * 1024, 'c');
     peer_.SendData(record + "@#EnD!AFTER@#EnD!");
-    ASSERT_TRUE(PumpUntil([&] { return !received_.empty(); }));
-    EXPECT_THAT(received_, ElementsAre("AFTER"));
+    ASSERT_TRUE(PumpUntil([&] { return received_.size() >= 2; }));
+    // Only its word is told, in its place.
+    EXPECT_THAT(received_, ElementsAre("too long: DECKDATA", "AFTER"));
 
     received_.clear();
     AllowGameTransferMessages(true);
     peer_.SendData(chat + "@#EnD!" + record + "@#EnD!");
-    ASSERT_TRUE(PumpUntil([&] { return !received_.empty(); }));
-    EXPECT_THAT(received_, ElementsAre("DECKDATA"))
+    ASSERT_TRUE(PumpUntil([&] { return received_.size() >= 2; }));
+    EXPECT_THAT(received_, ElementsAre("too long: CHAT", "DECKDATA"))
         << "a long chat line is dropped also while a game may arrive";
 }
 
