@@ -740,21 +740,11 @@ TEST_F(SaveGameTest, ADeckSplitAmongTheSeatsLoadsBackEqualFromASaveAndFromARecor
     }
 }
 
-TEST_F(SaveGameTest, TheTemporaryFileOfASaveThatWasCutShortGoesAtTheNextSave) {
-    const std::string saves = folder().Path() + "/save/";
-    const auto olderBy = [&](const std::string& name, std::chrono::seconds age) {
-        folder().Write("save/" + name, "half a record");
-        std::filesystem::last_write_time(saves + name, std::filesystem::file_time_type::clock::now() - age);
-    };
-    olderBy("turn 3.save.aB3xY9", std::chrono::minutes(5)); // left by a save that was killed
-    olderBy("turn 4.save.Qr81Zk", std::chrono::seconds(0)); // another copy's save under way
-    olderBy("notes.save.bak", std::chrono::minutes(5));     // not ours
-    olderBy("turn 5.game.aB3xY9", std::chrono::minutes(5)); // not a save's
+TEST_F(SaveGameTest, TheNextSaveRemovesWhatASaveCutShortLeftAndNoneOfThePlayersFiles) {
+    std::vector<std::string> kept = testsupport::LayBesideSaves(folder());
+    ASSERT_EQ(kept.size(), 6u);
     ASSERT_TRUE(SaveGame("turn 6.save"));
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(saves))
-        files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"notes.save.bak", "turn 4.save.Qr81Zk", "turn 5.game.aB3xY9",
-                                               "turn 6.save"}));
+    kept.push_back("turn 6.save");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(testsupport::FileNamesIn(folder(), "save"), kept);
 }
