@@ -3,12 +3,15 @@
 #include "StartTestSupport.h"
 
 #include "common/Version.h"
+#include "platform/Files.h"
 #include "platform/Keys.h"
 #include "platform/TestDriver.h"
 #include "platform/Timer.h"
 #include "start/LoginForm.h"
 #include "start/StartWindows.h"
+#include "state/SaveRecord.h"
 #include "state/TableState.h"
+#include "table/CardActions.h"
 #include "table/MainForm.h"
 #include "table/SaveGameMgmt.h"
 #include "table/TableSetup.h"
@@ -276,6 +279,31 @@ TEST_F(StartWindowsTest, ThreeSaveAndLoadRoundsLeaveTheTableWindowAsItWas) {
         EXPECT_TRUE(list.Table()->ToolBar && list.Table()->ToolBar->form.Visible())
             << "a loaded game opens with its tool bar too";
         EXPECT_TRUE(script.Messages().empty()) << script.Messages().front();
+    }
+}
+
+TEST_F(StartWindowsTest, EveryBundledGamePlayedALittleSavesAndLoadsBackWithoutAWord) {
+    folder_.CopyIn(KARVEL_GAMES, "");
+    for (const std::string& file : platform::ListFiles(folder_.Path(), "*.game")) {
+        SCOPED_TRACE(file);
+        StartWindows windows;
+        StartForm& list = windows.gameList;
+        drive::DialogScript script;
+        ASSERT_TRUE(list.StartGameForSeat(folder_.Path() + "\\" + file, 1));
+        // A card drawn from each deck that lets the seat draw, then one of them discarded.
+        CardActions& actions = *list.Table()->cardActions;
+        for (std::int16_t deck = 0; deck < Game.deckCount; ++deck)
+            actions.DeckImg_DblClick(deck);
+        for (int c = 1; c <= Game.totalCards; ++c)
+            if (IsTableCard(Cards[c], Game)) {
+                actions.DiscardCardProcedure_body(static_cast<std::int16_t>(c), Cards[c].controlIndex);
+                break;
+            }
+        ASSERT_TRUE(SaveGame("bundled.save"));
+        ASSERT_TRUE(drive::PressCloseBox(list.Table()->Window()));
+        const std::size_t shown = script.Messages().size();
+        EXPECT_TRUE(LoadSavedGame("bundled.save", false));
+        EXPECT_EQ(script.Messages().size(), shown) << script.Messages().back();
     }
 }
 
