@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace drive = platform::testdriver;
 using starttest::IndexOf;
@@ -247,6 +248,52 @@ TEST_F(StartWindowsTest, SpiceHarbourOpensWithItsToolBarAndDiceFromTheListAndFro
         // Closing the table brings the game list, however the game started.
         ASSERT_TRUE(drive::PressCloseBox(table.Window()));
         EXPECT_TRUE(list.form.Visible());
+    }
+}
+
+// The command line answers as the game list does: a game that cannot be started says why and the
+// list opens; a name beyond ASCII opens its game.
+TEST_F(StartWindowsTest, TheCommandLineOpensAGameOfAnyNameAndAnswersABrokenOneWithTheGameList) {
+    folder_.CopyIn(KARVEL_GAMES, "");
+    std::string parlour = folder_.Read("Parlour Cards.game");
+    folder_.Write("Caf\xC3\xA9.game", parlour); // the file system's name, in UTF-8
+    const std::string back = "img_back=back.gif";
+    ASSERT_NE(parlour.find(back), std::string::npos);
+    folder_.Write("Broken.game", parlour.replace(parlour.find(back), back.size(), "img_back=gone.gif"));
+    folder_.Write("Cafe.game", "[GAME]\nplayers=1\n");
+    const std::string home = folder_.Path() + "\\";
+    struct Case {
+        std::vector<std::string> arguments;
+        bool opens;
+        std::string message;
+    } cases[] = {
+        {{"Caf\xE9.game"}, true, ""},
+        {{"Caf\xE9.game", "hand"}, true, ""},
+        {{"--design", "Caf\xE9.game"}, true, ""},
+        {{"Broken.game"}, false, "The game cannot be loaded: Back image for deck 0 not found:"},
+        {{"Gone.game"}, false, "The game " + home + "Gone.game is not in the program folder"},
+        // A character the code page cannot hold comes as "?", which takes no other game.
+        {{"Caf?.game"}, false, "The game " + home + "Caf?.game is not in the program folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        StartWindows windows;
+        drive::DialogScript script;
+        windows.StartFromCommandLine(c.arguments);
+        EXPECT_EQ(windows.gameList.Table() != nullptr, c.opens);
+        EXPECT_NE(windows.gameList.form.Visible(), c.opens);
+        if (c.opens) {
+            EXPECT_TRUE(script.Messages().empty()) << script.Messages().front();
+            EXPECT_EQ(CurrentGameFile, home + "Caf\xE9.game");
+            ASSERT_TRUE(drive::PressCloseBox(windows.gameList.Table()->Window()));
+            EXPECT_TRUE(windows.gameList.form.Visible());
+        } else {
+            ASSERT_FALSE(script.Messages().empty());
+            EXPECT_EQ(script.Messages().front().rfind(c.message, 0), 0u) << script.Messages().front();
+            // The list answers: it lists the games.
+            EXPECT_NE(IndexOf(windows.gameList.List1, "Parlour Cards"), -1);
+        }
+        DesignMode = kFalse;
     }
 }
 
