@@ -13,6 +13,10 @@ std::string CardName(int card) {
     return "card " + std::to_string(card);
 }
 
+std::string CardCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " card" : " cards");
+}
+
 std::string DeckName(const GameState& game, int deck) {
     const std::string& section = game.decks[deck].section;
     return "deck " + std::to_string(deck + 1) + (section.empty() ? "" : " [" + section + "]");
@@ -90,7 +94,8 @@ std::string DeckProblem(const GameState& game, const CardTable& cards, int total
     for (int card = 1; card <= total; ++card)
         if (cards[card].deck == deck) ++held;
     if (held != size)
-        return name + " holds " + std::to_string(held) + " cards but its size is " + std::to_string(size);
+        return name + " holds " + CardCount(static_cast<std::size_t>(held)) + " but its size is " +
+               std::to_string(size);
 
     const int nextDraw = game.nextDrawPositions[deck];
     if (nextDraw < 1 || nextDraw > size + 1)
@@ -111,8 +116,8 @@ std::string DeckProblem(const GameState& game, const CardTable& cards, int total
             return CardName(card) + " lies at place " + std::to_string(place) + " of " + name +
                    "'s discard pile, not below its next discard position " + std::to_string(nextDiscard);
     if (nextDiscard - 1 != static_cast<int>(discard.size()))
-        return name + "'s discard pile holds " + std::to_string(discard.size()) +
-               " cards but its next discard position is " + std::to_string(nextDiscard);
+        return name + "'s discard pile holds " + CardCount(discard.size()) +
+               " but its next discard position is " + std::to_string(nextDiscard);
     return {};
 }
 

@@ -24,6 +24,10 @@ std::vector<int> Pile(const SaveRecord& r, bool discard) {
     return pile;
 }
 
+std::string CardCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " card" : " cards");
+}
+
 int CountOfDeck0(const SaveRecord& r) {
     int count = 0;
     for (int c = 1; c <= r.game.totalCards; ++c)
@@ -46,20 +50,21 @@ std::vector<RecordEdit> ContradictingEdits() {
          [](SaveRecord& r) {
              const int held = CountOfDeck0(r);
              r.game.deckSizes[0] = static_cast<std::int16_t>(held + 1);
-             return Deck0(r) + " holds " + std::to_string(held) + " cards but its size is " +
+             return Deck0(r) + " holds " + CardCount(static_cast<std::size_t>(held)) + " but its size is " +
                     std::to_string(held + 1);
          }},
         {"a deck size one below its cards",
          [](SaveRecord& r) {
              const int held = CountOfDeck0(r);
              r.game.deckSizes[0] = static_cast<std::int16_t>(held - 1);
-             return Deck0(r) + " holds " + std::to_string(held) + " cards but its size is " +
+             return Deck0(r) + " holds " + CardCount(static_cast<std::size_t>(held)) + " but its size is " +
                     std::to_string(held - 1);
          }},
         {"a deck size of 0",
          [](SaveRecord& r) {
              r.game.deckSizes[0] = 0;
-             return Deck0(r) + " holds " + std::to_string(CountOfDeck0(r)) + " cards but its size is 0";
+             return Deck0(r) + " holds " + CardCount(static_cast<std::size_t>(CountOfDeck0(r))) +
+                    " but its size is 0";
          }},
         {"a card at pile position -30000",
          [](SaveRecord& r) {
@@ -88,8 +93,8 @@ std::vector<RecordEdit> ContradictingEdits() {
          [](SaveRecord& r) {
              const std::size_t cards = Pile(r, true).size();
              r.game.nextDiscardPositions[0] = static_cast<std::int16_t>(cards + 2);
-             return Deck0(r) + "'s discard pile holds " + std::to_string(cards) +
-                    " cards but its next discard position is " + std::to_string(cards + 2);
+             return Deck0(r) + "'s discard pile holds " + CardCount(cards) +
+                    " but its next discard position is " + std::to_string(cards + 2);
          }},
         {"two cards at one place of the draw pile",
          [](SaveRecord& r) {
