@@ -2,12 +2,14 @@
 // it: the record of a small game in play, changed byte by byte. Input: patches of four bytes
 // each, a place in the record (three bytes, little-endian, taken modulo its size) and the byte
 // written there; a last part shorter than four bytes cuts the record to the place it names.
-// Whatever the record holds, the load never ends the program; a record that loads lays out its
-// table with every card on its own control, and saves again to a file that loads.
+// Whatever the record holds, the load never ends the program; a record that loads holds every card
+// in one place, lays out its table with every card on its own control, and saves again to a file
+// that loads.
 #include "TableFuzzSupport.h"
 
 #include "platform/Application.h"
 #include "platform/Picture.h"
+#include "state/CardPlaces.h"
 #include "state/Model.h"
 #include "state/SaveRecord.h"
 #include "state/TableState.h"
@@ -16,6 +18,7 @@
 #include "table/SaveGameMgmt.h"
 #include "table/TableSetup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -70,6 +73,9 @@ std::string PlayedGame() {
 void CheckTable() {
     const CardActions* actions = fuzzsupport::OpenActions();
     fuzzsupport::Check(actions != nullptr, "the table stays open");
+    const std::string problem = CardPlaceProblem(Game, Cards, false);
+    if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
+    fuzzsupport::Check(problem.empty(), "a loaded game's cards lie as play leaves them");
     for (int card = 1; card <= Game.totalCards; ++card)
         if (IsTableCard(Cards[card], Game))
             fuzzsupport::Check(actions->CardOfElement(Cards[card].controlIndex) == card,

@@ -4,6 +4,8 @@
 #include "platform/Ini.h"
 #include "platform/Seams.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -98,6 +100,42 @@ void TempProgramFolder::CopyIn(const std::string& source, const std::string& rel
     fs::path to = fs::path(path_) / relativeTarget;
     fs::create_directories(fs::is_directory(from) ? to : to.parent_path());
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+std::vector<std::string> FileNamesIn(const TempProgramFolder& folder, const std::string& relative) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(folder.Path()) / relative, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> LayBesideSaves(const TempProgramFolder& folder) {
+    // What a write the program was ended in the middle of leaves behind: the atomic writer's own
+    // temporary file, whatever form it gives it.
+    const auto cutShort = [&](const std::string& file) {
+        const std::vector<std::string> before = FileNamesIn(folder, "save");
+        platform::AbandonNextAtomicWrites();
+        platform::WriteFileAtomic(folder.Path() + "/save/" + file, "half a record");
+        for (const std::string& name : FileNamesIn(folder, "save"))
+            if (std::find(before.begin(), before.end(), name) == before.end()) return name;
+        return std::string();
+    };
+    fs::create_directories(fs::path(folder.Path()) / "save");
+    const std::string killed = cutShort("turn 3.save");
+    const std::string underWay = cutShort("turn 4.save");
+    std::vector<std::string> kept = {underWay, cutShort("turn 5.game")};
+    for (const char* name : {"x.save.backup", "x.save.2024Q1", "x.save.bak", "x.save.aB3xY9"}) {
+        folder.Write(std::string("save/") + name, "a copy the player keeps");
+        kept.push_back(name);
+    }
+    for (const std::string& name : FileNamesIn(folder, "save"))
+        if (name != underWay)
+            fs::last_write_time(fs::path(folder.Path()) / "save" / name,
+                                fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    std::sort(kept.begin(), kept.end());
+    return kept;
 }
 
 std::string FixturePath(const std::string& name) {

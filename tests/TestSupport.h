@@ -82,6 +82,16 @@ class TempProgramFolder {
     std::string path_;
 };
 
+// The names of the files directly in a folder below the program folder ("/" separates), sorted.
+std::vector<std::string> FileNamesIn(const TempProgramFolder& folder, const std::string& relative);
+
+// Lays beside the saves of a program folder what the clean-up of cut-short writes meets there, all
+// but one a minute old and more: the temporary file of a save the program was ended in the middle
+// of, one of another copy's save under way, one of a definition's write, and the player's own
+// copies with names such as "x.save.backup" or "x.save.2024Q1". Returns the names the clean-up
+// must leave: everything but the first.
+std::vector<std::string> LayBesideSaves(const TempProgramFolder& folder);
+
 // A file of tests/fixtures, whole.
 std::string FixturePath(const std::string& name);
 

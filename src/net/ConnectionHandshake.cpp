@@ -221,7 +221,7 @@ bool ConnectionForm::ReceiveGameData(const NetCommand& command, bool newGame) {
         return RefuseReceivedGame();
     }
     NewTable();
-    if (!LoadSavedGame(TransferFile(kNetClient), true)) {
+    if (!LoadSavedGame(TransferFile(kNetClient), true, newGame)) {
         game_.reset();
         // What was refused is not kept as the game received.
         platform::RemoveFile(SaveFilePath(TransferFile(kNetClient)));

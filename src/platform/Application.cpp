@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/Codec.h"
 #include "platform/EventGuard.h"
 #include "platform/QtRuntime.h"
 #include "platform/QtText.h"
@@ -122,6 +123,18 @@ Application::~Application() {
 
 int Application::Run() {
     return QApplication::exec();
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc && argv[i]; ++i) {
+#ifdef _WIN32
+        arguments.push_back(AnsiFromUtf8(QString::fromLocal8Bit(argv[i]).toStdString()));
+#else
+        arguments.push_back(AnsiFromUtf8(argv[i]));
+#endif
+    }
+    return arguments;
 }
 
 std::string MissingDisplayReason() {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -22,6 +23,12 @@ class Application {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The program's arguments after its name as ANSI text. The system hands them over in the file
+// system's encoding (UTF-8 here), the form in which a shell passes a file name typed or completed:
+// they are read as the names found in a folder are, so that a name beyond ASCII names the same
+// file on the command line and in the game list.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // The window system's libraries leave the upper halves of the vector registers marked in use (they
 // run wide vector code and return without clearing them), and the C library's string functions on

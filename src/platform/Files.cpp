@@ -4,8 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #ifndef _WIN32
@@ -31,6 +33,13 @@ namespace {
 
 std::string g_programFolderOverride; // UTF-8
 int g_failingReads = 0;
+int g_abandonedWrites = 0;
+
+// An atomic write's temporary file is the file's own name, this mark and six letters or digits.
+// No player names a copy of a save so ("mygame.save.backup", "mygame.save.2024Q1" are theirs):
+// the clean-up of what a write cut short takes only the program's own files.
+constexpr std::string_view kWriteMark = ".karvel-write-";
+constexpr std::size_t kWriteTagLength = 6;
 
 std::string DefaultProgramFolder() {
     if (const char* home = std::getenv("KARVEL_HOME"); home && *home) return home;
@@ -397,14 +406,14 @@ bool RemoveFile(const std::string& path) {
 }
 
 int RemoveStaleAtomicWrites(const std::string& folder, const std::string& pattern) {
-    // The atomic write's temporary file is the file's own name, "." and six letters or digits.
     const auto isTemporary = [&](const std::string& name) {
-        const std::size_t dot = name.rfind('.');
-        if (dot == std::string::npos || name.size() - dot != 7) return false;
-        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1, name.end(),
+        const std::size_t mark = name.rfind(kWriteMark);
+        if (mark == std::string::npos || name.size() - mark - kWriteMark.size() != kWriteTagLength)
+            return false;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(mark + kWriteMark.size()), name.end(),
                          [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
             return false;
-        return WildcardMatch(pattern, name.substr(0, dot));
+        return WildcardMatch(pattern, name.substr(0, mark));
     };
     const auto resolved = ResolvePath(folder);
     if (!resolved) return 0;
@@ -421,19 +430,79 @@ int RemoveStaleAtomicWrites(const std::string& folder, const std::string& patter
     return removed;
 }
 
+void AbandonNextAtomicWrites(int count) {
+    g_abandonedWrites = std::max(count, 0);
+}
+
+namespace {
+
+// A new, empty temporary file beside `target` (a real name), opened for writing; its name in
+// `temporary`. It is made only where no file of that name is, so no other file is ever written
+// through it.
+bool OpenWriteTemporary(const std::string& target, QFile& file, std::string& temporary) {
+    static constexpr std::string_view kTagCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporary = target + std::string(kWriteMark);
+        for (std::size_t k = 0; k < kWriteTagLength; ++k)
+            temporary +=
+                kTagCharacters[QRandomGenerator::global()->bounded(static_cast<int>(kTagCharacters.size()))];
+        file.setFileName(QString::fromStdString(temporary));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
+        std::error_code ec;
+        // Any other failure (no right to write, no such folder) fails every name alike.
+        if (!fs::exists(temporary, ec)) return false;
+    }
+    return false;
+}
+
+// Whether what was written reached the disk before the file is closed: a rename over the old
+// file must not leave an empty one behind after a power cut.
+bool SyncToDisk(QFile& file) {
+    if (!file.flush()) return false;
+#ifndef _WIN32
+    return fsync(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
 bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
     auto resolved = ResolvePath(path);
     if (!resolved) return false;
     // The folders beside the program (save\ among them) may not exist yet on a new install.
     std::error_code ec;
     fs::create_directories(fs::path(*resolved).parent_path(), ec);
-    QSaveFile file(QString::fromStdString(*resolved));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
+    // A link (inside the program folder, as ResolvePath allows) keeps leading where it led: the
+    // file it names is the one replaced.
+    std::string target = *resolved;
+    if (fs::is_symlink(target, ec)) {
+        const fs::path real = fs::canonical(target, ec);
+        if (ec) return false;
+        target = real.string();
+    }
+    QFile file;
+    std::string temporary;
+    if (!OpenWriteTemporary(target, file, temporary)) return false;
+    // The file keeps the permissions it had; a new one gets those of a new file.
+    const QString targetName = QString::fromStdString(target);
+    if (QFile::exists(targetName)) file.setPermissions(QFile::permissions(targetName));
+    const bool written =
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
+        SyncToDisk(file);
+    file.close();
+    if (g_abandonedWrites > 0) {
+        // As a program ended at this point leaves it: the temporary file, the old file untouched.
+        --g_abandonedWrites;
         return false;
     }
-    return file.commit();
+    if (written && file.error() == QFileDevice::NoError) {
+        fs::rename(temporary, target, ec);
+        if (!ec) return true;
+    }
+    fs::remove(temporary, ec);
+    return false;
 }
 
 } // namespace platform

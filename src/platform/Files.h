@@ -57,14 +57,21 @@ std::optional<std::string> ReadResolvedFileBytes(const std::string& realPath, Fi
 void FailNextFileReads(int count = 1);
 
 // Writes a file through a temporary file renamed over the old one, so that a failed write
-// leaves the old file whole. False when the path is refused or the write fails.
+// leaves the old file whole. The temporary file is the file's name, ".karvel-write-" and six
+// letters or digits, a form of the program's own. False when the path is refused or the write
+// fails.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 
 // Removes the temporary files that atomic writes of files matching the pattern (such as "*.save")
 // left in a folder when the program was ended during the write: such a file is never listed and
-// would stay for ever. Only files older than a minute go, so that another copy's write under way
-// is left alone. The number removed.
+// would stay for ever. Only the atomic writer's own form is taken, whatever else lies beside the
+// files, and only files older than a minute go, so that another copy's write under way is left
+// alone. The number removed.
 int RemoveStaleAtomicWrites(const std::string& folder, const std::string& pattern);
+
+// For tests: the next `count` atomic writes stop as a program ended during the write does: the
+// temporary file stays, the file is not replaced, and the write fails.
+void AbandonNextAtomicWrites(int count = 1);
 
 // The size of a regular file and its last change in local time as "YYYY-MM-DD hh:mm:ss";
 // nullopt when it is not a regular file of the program folder.

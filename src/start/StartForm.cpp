@@ -340,7 +340,9 @@ bool StartForm::StartGameForSeat(const std::string& gameFile, std::int16_t seat)
     form.Load();
     GameListKind = kTrue;
     CurrentGameFile = gameFile;
-    if (!FileExists(CurrentGameFile)) {
+    // A wildcard would take any file that matches it; a name with a character the code page
+    // cannot hold reaches here with "?" in its place.
+    if (PathFileName(gameFile).find_first_of("*?") != std::string::npos || !FileExists(CurrentGameFile)) {
         ShowMsg("The game " + gameFile + " is not in the program folder");
         return false;
     }

@@ -1,8 +1,11 @@
 #include "start/StartWindows.h"
 
+#include "platform/Files.h"
 #include "start/SavedGamesForm.h"
 #include "start/TableDialogs.h"
 #include "state/SaveRecord.h"
+#include "state/TableState.h"
+#include "table/MainForm.h"
 #include "table/SaveGameMgmt.h"
 
 #include <vector>
@@ -46,4 +49,16 @@ StartWindows::~StartWindows() {
 
 void StartWindows::Start() {
     splash.form.Show();
+}
+
+void StartWindows::StartFromCommandLine(const std::vector<std::string>& arguments) {
+    const bool design = arguments.size() > 1 && arguments[0] == "--design";
+    DesignMode = ToFlag(design);
+    std::string game = arguments.empty() ? std::string() : arguments[design ? 1 : 0];
+    if (game.find_first_of("/\\") == std::string::npos) game = platform::ProgramFolder() + "\\" + game;
+    if (!gameList.StartGameForSeat(game, 1)) {
+        gameList.form.Show();
+        return;
+    }
+    if (!design && arguments.size() > 1 && arguments[1] == "hand") gameList.Table()->showHandAreaBtn_Click();
 }

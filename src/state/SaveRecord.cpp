@@ -3,6 +3,7 @@
 #include "common/Helpers.h"
 #include "platform/Files.h"
 #include "state/CaptionMgmt.h"
+#include "state/CardPlaces.h"
 #include "state/OptionMgmt.h"
 
 #include <algorithm>
@@ -392,7 +393,7 @@ std::string SaveRecordProblem(const SaveRecord& r) {
         return "the log count is out of range";
     if (static_cast<std::size_t>(r.logCount) != r.logLines.size())
         return "the log count does not match its lines";
-    return {};
+    return CardPlaceProblem(g, r.cards, AwaitsOpeningDeal(r));
 }
 
 namespace {
@@ -416,6 +417,10 @@ bool HoldsPlayedTable(const SaveRecord& record) {
         if (IsTableCard(card, g) || card.inDiscardPile != kFalse || card.eliminated != kFalse) return true;
     }
     return record.numMarkerCount > 0 || record.imageMarkerCount > 0;
+}
+
+bool AwaitsOpeningDeal(const SaveRecord& record) {
+    return record.game.GamePhase == kPhaseGameList && !HoldsPlayedTable(record);
 }
 
 void TakeRecordCards(const SaveRecord& record) {

@@ -68,6 +68,10 @@ bool IsTableCard(const CardRecord& card, const GameState& game);
 // again over such a record would give two cards one control.
 bool HoldsPlayedTable(const SaveRecord& record);
 
+// Whether a record holds a game read from its definition and not yet dealt, as direct play sends
+// a new game: it is at the game list's phase and holds no played table.
+bool AwaitsOpeningDeal(const SaveRecord& record);
+
 // The card table becomes the record's: its cards, as many as the game the record holds, and none
 // beyond them. Call after the game record itself was taken.
 void TakeRecordCards(const SaveRecord& record);
@@ -78,8 +82,9 @@ void TakeRecordCards(const SaveRecord& record);
 constexpr std::size_t kMaxSaveRecordBytes = 64u * 1024u * 1024u;
 
 // What a record holds that the game cannot take: every count and index the game reads the
-// tables by, against the fixed tables, and every path it names below the program folder; "" when
-// it is sound. The reader refuses such a record, and a save refuses to write it.
+// tables by, against the fixed tables, every path it names below the program folder, and where
+// its cards lie (CardPlaceProblem; a record awaiting its opening deal as such); "" when it is
+// sound. The reader refuses such a record, and a save refuses to write it.
 std::string SaveRecordProblem(const SaveRecord& record);
 
 // The bytes of a record; false, with `error` set, when a text is longer than 65,535 bytes or the

@@ -197,6 +197,8 @@ void CardActions::DrawLastDiscardItem_Click() {
     const std::int16_t player = CurrentPlayer();
     const auto top = static_cast<std::int16_t>(Game.nextDiscardPositions[deck] - 1);
     const std::int16_t card = FindCard(deck, top, true);
+    // A pile whose top place holds no card has nothing to play: nothing changes, nothing is sent.
+    if (card == -1) return;
     Outbox().SendDiscardToPlay(deck);
     // The send let events run: the other side repeats the play of the card that was on top.
     if (Game.nextDiscardPositions[deck] - 1 != top || FindCard(deck, top, true) != card) return;
@@ -239,6 +241,9 @@ void CardActions::DP_CrdPlayedFromDiscard_body(std::int16_t deck, std::int16_t o
 void CardActions::MoveLastDiscard2Bottom_Click() {
     const std::int16_t deck = MenuDeck;
     if (!ValidDeck(deck) || Game.nextDiscardPositions[deck] <= 2) return;
+    // A top place that holds no card has nothing to move: nothing changes, nothing is sent.
+    const auto top = static_cast<std::int16_t>(Game.nextDiscardPositions[deck] - 1);
+    if (FindCard(deck, top, true) == -1 || DiscardPileInOrder(deck).size() < 2) return;
     MoveDiscard2Bottom_body(deck);
     Outbox().SendDiscardToBottom(deck);
     MenuDeck = -1;

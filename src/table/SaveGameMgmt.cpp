@@ -8,6 +8,7 @@
 #include "platform/Picture.h"
 #include "services/DiceRoller.h"
 #include "state/CaptionMgmt.h"
+#include "state/CardPlaces.h"
 #include "state/CardTransitions.h"
 #include "state/EffectMgmt.h"
 #include "state/GameMgmt.h"
@@ -480,7 +481,7 @@ bool QuickSave() {
     return SaveGame(QuickSaveName(CurrentGameFile));
 }
 
-bool LoadSavedGame(const std::string& fileName, bool received) {
+bool LoadSavedGame(const std::string& fileName, bool received, bool dealtAfter) {
     // The cards of one deck share a few picture files: each is looked at on disk once.
     const platform::Picture::LookScope looks;
     const auto record = NewSaveRecord();
@@ -490,6 +491,12 @@ bool LoadSavedGame(const std::string& fileName, bool received) {
         return false;
     }
     const std::string refused = "The saved game " + fileName + " cannot be loaded: ";
+    if (!dealtAfter && AwaitsOpeningDeal(*record))
+        if (const std::string undealt = CardPlaceProblem(record->game, record->cards, false);
+            !undealt.empty()) {
+            ShowMsg(refused + undealt);
+            return false;
+        }
     const std::string gameFile = RerootedGameFile(record->gameFile);
     if (record->gameFile.empty()) {
         ShowMsg(refused + "it names no game file");

@@ -58,8 +58,10 @@ bool QuickSave();
 // Reads the save file of exactly that name and, when it is sound, rebuilds the running game and
 // the table from it. A refused file shows a message, changes nothing and gives false. With
 // received (direct play) the current player stays as the connection set it; otherwise it is -1
-// until the seat login sets it.
-bool LoadSavedGame(const std::string& fileName, bool received);
+// until the seat login sets it. Only with dealtAfter (the new game the other side sent, which
+// this side deals next) is a game not yet dealt taken: loaded as it is, its ON_PLAY and ON_HAND
+// cards would lie nowhere.
+bool LoadSavedGame(const std::string& fileName, bool received, bool dealtAfter = false);
 
 // Lays out the table of a loaded game after the seat login: deck pictures, dice, reports, seat
 // areas, stacking order, appearance, the saved positions of the window and the piles, and the

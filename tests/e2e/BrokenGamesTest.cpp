@@ -1,6 +1,8 @@
 // Games the table cannot lay out, chosen from the game list with real input: a definition whose
-// deck picture is missing is refused with its message and the list goes on answering; a game whose
-// common deck is split among seats without decks of their own saves and loads back.
+// deck picture is missing is refused with its message and the list goes on answering, whether it
+// was chosen there or given on the command line; a game whose common deck is split among seats
+// without decks of their own saves and loads back; a game named beyond ASCII opens from the
+// command line.
 #include "StartRoad.h"
 #include "Table.h"
 
@@ -23,14 +25,21 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-// The bundled card game as a new definition beside the program: its name changed, then `change`.
-void WriteVariant(const Session& s, const std::string& name,
+// The bundled card game as a new definition beside the program (in the program folder `home`):
+// its name changed, then `change`.
+void WriteVariant(const std::string& home, const std::string& name,
                   const std::function<std::string(std::string)>& change) {
-    std::ifstream in(s.Home() + "/Parlour Cards.game", std::ios::binary);
+    std::ifstream in(home + "/Parlour Cards.game", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    std::ofstream(s.Home() + "/" + name + ".game", std::ios::binary)
+    std::ofstream(home + "/" + name + ".game", std::ios::binary)
         << change(Replaced(text.str(), "name=Parlour Cards", "name=" + name));
+}
+
+// The definition whose stock's back picture is missing.
+void WriteBroken(const std::string& home) {
+    WriteVariant(home, "Broken Cards",
+                 [](std::string text) { return Replaced(text, "img_back=back.gif", "img_back=gone.gif"); });
 }
 
 // Waits for the message box, answers it and gives its text.
@@ -61,11 +70,10 @@ void StartListed(Session& s, const std::string& game) {
 
 TEST(BrokenGames, AMissingDeckPictureIsRefusedAndASplitDeckSavesAndLoads) {
     Session s("broken-games", "Karvel");
-    WriteVariant(s, "Broken Cards",
-                 [](std::string text) { return Replaced(text, "img_back=back.gif", "img_back=gone.gif"); });
+    WriteBroken(s.Home());
     // The seats own no deck: the stock is dealt out among them into decks the definition has no
     // section for.
-    WriteVariant(s, "Split Cards", [](std::string text) {
+    WriteVariant(s.Home(), "Split Cards", [](std::string text) {
         text = text.substr(0, text.find("[DECK 1 PLAYER 1]")) + text.substr(text.find("[LOG]"));
         return Replaced(Replaced(text, "\ndecks=1", "\ndecks=0"), "split=FALSE", "split=TRUE");
     });
@@ -102,4 +110,38 @@ TEST(BrokenGames, AMissingDeckPictureIsRefusedAndASplitDeckSavesAndLoads) {
     s.Until([](const Scene& now) { return TableWindow(now) && now.Named("DeckImg(1)"); }, "the loaded table");
     s.Step("split-loaded");
     s.Finish();
+}
+
+// Started from the command line, a broken game is answered as the game list answers it: its
+// message, then the list, from which another game starts. A game whose name goes beyond ASCII
+// (the shell passes it as the file system's UTF-8) opens from the command line as from the list.
+TEST(BrokenGames, TheCommandLineAnswersABrokenGameWithTheListAndOpensANameBeyondAscii) {
+    {
+        Session s("broken-command-line", "Karvel", {"Broken Cards.game"}, 1280, 800, false, WriteBroken);
+        const std::string message = AnswerMessage(s);
+        EXPECT_NE(message.find("The game cannot be loaded: Back image for deck 0 not found:"),
+                  std::string::npos)
+            << message;
+        s.UntilWindow(kGameList);
+        s.Step("list-after-broken");
+        EXPECT_EQ(TableWindow(s.Now()), nullptr) << "no table opens for the refused game";
+        StartListed(s, "Parlour Cards");
+        LogIn(s, "alice");
+        s.Until([](const Scene& now) { return TableWindow(now) != nullptr; },
+                "the table of a game from the list");
+        s.Step("table-from-list");
+        s.Finish();
+    }
+    {
+        const std::string cafe = "Caf\xC3\xA9";
+        Session s("named-beyond-ascii", "Karvel", {cafe + ".game"}, 1280, 800, false,
+                  [&](const std::string& home) {
+                      WriteVariant(home, cafe, [](std::string text) { return text; });
+                  });
+        s.Until([](const Scene& now) { return TableWindow(now) != nullptr; },
+                "the table of Caf\xC3\xA9.game");
+        s.Step("table-beyond-ascii");
+        EXPECT_TRUE(s.AnswerDialogs(300).empty()) << "no message";
+        s.Finish();
+    }
 }

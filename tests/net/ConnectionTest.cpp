@@ -12,8 +12,10 @@
 #include "platform/Timer.h"
 #include "state/Model.h"
 #include "state/OptionMgmt.h"
+#include "state/RecordEdits.h"
 #include "state/SaveRecord.h"
 #include "state/TableState.h"
+#include "table/CardActions.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
 #include "table/RunningGame.h"
@@ -633,6 +635,36 @@ TEST_F(ConnectionTest, AServerThatClosesBeforeTheGameArrivesLetsTheClientConnect
     ASSERT_TRUE(PumpUntil([&] { return dialog_->Table() && dialog_->Table()->Window().Visible(); }));
     EXPECT_EQ(directplay::TableDigest(), server.digest);
     EXPECT_EQ(dialog_->Log.Text().find("closed the connection"), std::string::npos);
+}
+
+TEST_F(ConnectionTest, AReceivedGameWhoseCardsContradictThemselvesIsRefusedNamingTheContradiction) {
+    const ServerAnswer server = RunServer();
+    // The server's table played a little: a card discarded beside the cards left to draw.
+    std::int16_t discarded = 0;
+    for (int c = 1; c <= Game.totalCards && discarded == 0; ++c)
+        if (IsTableCard(Cards[c], Game)) discarded = static_cast<std::int16_t>(c);
+    ASSERT_NE(discarded, 0);
+    dialog_->Table()->cardActions->DiscardCardProcedure_body(discarded, Cards[discarded].controlIndex);
+    ASSERT_TRUE(SaveGame("played.save"));
+    const std::string played = platform::ReadFileBytes(SaveFilePath("played.save")).value_or("");
+    EndSession();
+
+    for (const recordedits::RecordEdit& edit : recordedits::ContradictingEdits()) {
+        SCOPED_TRACE(edit.what);
+        const auto [bytes, contradiction] = recordedits::Edited(played, edit);
+        StartClient();
+        messages_.Clear();
+        peer_.SendRaw(server.serverData + "@#EnD!DECKDATALD\xA7" + bytes + "@#EnD!CHAT\xA7mark@#EnD!");
+        // The chat line sent after it shows that everything before it was handled.
+        ASSERT_TRUE(PumpUntil([&] {
+            return dialog_->Chat && dialog_->Chat->MessageLog.Text().find("mark") != std::string::npos;
+        }));
+        EXPECT_THAT(messages_.Messages(),
+                    ElementsAre("The game received cannot be loaded: " + contradiction));
+        EXPECT_EQ(dialog_->Table(), nullptr);
+        EXPECT_EQ(Game.totalCards, 0);
+        EndSession();
+    }
 }
 
 TEST_F(ConnectionTest, ASavedGameContinuesWithItsPositionsAndStackingOrder) {

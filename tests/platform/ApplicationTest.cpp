@@ -1,5 +1,7 @@
 // Starting the table engine where no window can be opened ends it with a message and exit code 1,
 // not with a crash. Runs the built program when the build made it (scripts/test builds it).
+#include "platform/Application.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -53,3 +56,16 @@ TEST(KarvelStart, WithoutAUsableDisplayEndsWithAMessageInsteadOfACrash) {
 }
 
 } // namespace
+
+// A name beyond ASCII reaches the program as the file system's UTF-8 bytes: it is read as the
+// names found in a folder are, a byte that is no UTF-8 as the character of that number.
+TEST(ProgramArguments, AreReadAsTheNamesFoundInAFolder) {
+    char name[] = "Karvel";
+    char cafe[] = "Caf\xC3\xA9.game";
+    char latin[] = "x\xE9";
+    char euro[] = "\xE2\x82\xAC";
+    char hand[] = "hand";
+    char* argv[] = {name, cafe, latin, euro, hand, nullptr};
+    EXPECT_EQ(platform::ProgramArguments(5, argv),
+              (std::vector<std::string>{"Caf\xE9.game", "x\xE9", "\x80", "hand"}));
+}

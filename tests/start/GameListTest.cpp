@@ -325,6 +325,14 @@ TEST_F(GameListTest, ASavedGamesEntryNamesItsGameAndItsDateInTheUsersLocale) {
     EXPECT_TRUE(old.oldFormat);
 }
 
+TEST_F(GameListTest, OpeningRemovesWhatASaveCutShortLeftAndNoneOfThePlayersFiles) {
+    const std::vector<std::string> kept = testsupport::LayBesideSaves(folder_);
+    ASSERT_EQ(kept.size(), 6u);
+    StartForm list;
+    list.form.Show();
+    EXPECT_EQ(testsupport::FileNamesIn(folder_, "save"), kept);
+}
+
 TEST_F(GameListTest, TheStartListsTheSaveFolderAndDeletesOnlyWhatIsNotARecord) {
     folder_.Write("save/Old.save", "a record of an older format");
     // A save of this version cut short: its version text, then too little of the record.

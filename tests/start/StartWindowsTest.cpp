@@ -3,12 +3,15 @@
 #include "StartTestSupport.h"
 
 #include "common/Version.h"
+#include "platform/Files.h"
 #include "platform/Keys.h"
 #include "platform/TestDriver.h"
 #include "platform/Timer.h"
 #include "start/LoginForm.h"
 #include "start/StartWindows.h"
+#include "state/SaveRecord.h"
 #include "state/TableState.h"
+#include "table/CardActions.h"
 #include "table/MainForm.h"
 #include "table/SaveGameMgmt.h"
 #include "table/TableSetup.h"
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace drive = platform::testdriver;
 using starttest::IndexOf;
@@ -247,6 +251,52 @@ TEST_F(StartWindowsTest, SpiceHarbourOpensWithItsToolBarAndDiceFromTheListAndFro
     }
 }
 
+// The command line answers as the game list does: a game that cannot be started says why and the
+// list opens; a name beyond ASCII opens its game.
+TEST_F(StartWindowsTest, TheCommandLineOpensAGameOfAnyNameAndAnswersABrokenOneWithTheGameList) {
+    folder_.CopyIn(KARVEL_GAMES, "");
+    std::string parlour = folder_.Read("Parlour Cards.game");
+    folder_.Write("Caf\xC3\xA9.game", parlour); // the file system's name, in UTF-8
+    const std::string back = "img_back=back.gif";
+    ASSERT_NE(parlour.find(back), std::string::npos);
+    folder_.Write("Broken.game", parlour.replace(parlour.find(back), back.size(), "img_back=gone.gif"));
+    folder_.Write("Cafe.game", "[GAME]\nplayers=1\n");
+    const std::string home = folder_.Path() + "\\";
+    struct Case {
+        std::vector<std::string> arguments;
+        bool opens;
+        std::string message;
+    } cases[] = {
+        {{"Caf\xE9.game"}, true, ""},
+        {{"Caf\xE9.game", "hand"}, true, ""},
+        {{"--design", "Caf\xE9.game"}, true, ""},
+        {{"Broken.game"}, false, "The game cannot be loaded: Back image for deck 0 not found:"},
+        {{"Gone.game"}, false, "The game " + home + "Gone.game is not in the program folder"},
+        // A character the code page cannot hold comes as "?", which takes no other game.
+        {{"Caf?.game"}, false, "The game " + home + "Caf?.game is not in the program folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        StartWindows windows;
+        drive::DialogScript script;
+        windows.StartFromCommandLine(c.arguments);
+        EXPECT_EQ(windows.gameList.Table() != nullptr, c.opens);
+        EXPECT_NE(windows.gameList.form.Visible(), c.opens);
+        if (c.opens) {
+            EXPECT_TRUE(script.Messages().empty()) << script.Messages().front();
+            EXPECT_EQ(CurrentGameFile, home + "Caf\xE9.game");
+            ASSERT_TRUE(drive::PressCloseBox(windows.gameList.Table()->Window()));
+            EXPECT_TRUE(windows.gameList.form.Visible());
+        } else {
+            ASSERT_FALSE(script.Messages().empty());
+            EXPECT_EQ(script.Messages().front().rfind(c.message, 0), 0u) << script.Messages().front();
+            // The list answers: it lists the games.
+            EXPECT_NE(IndexOf(windows.gameList.List1, "Parlour Cards"), -1);
+        }
+        DesignMode = kFalse;
+    }
+}
+
 TEST_F(StartWindowsTest, ThreeSaveAndLoadRoundsLeaveTheTableWindowAsItWas) {
     folder_.CopyIn(KARVEL_GAMES, "");
     // A 1280 x 800 screen whose window manager frames every window.
@@ -276,6 +326,31 @@ TEST_F(StartWindowsTest, ThreeSaveAndLoadRoundsLeaveTheTableWindowAsItWas) {
         EXPECT_TRUE(list.Table()->ToolBar && list.Table()->ToolBar->form.Visible())
             << "a loaded game opens with its tool bar too";
         EXPECT_TRUE(script.Messages().empty()) << script.Messages().front();
+    }
+}
+
+TEST_F(StartWindowsTest, EveryBundledGamePlayedALittleSavesAndLoadsBackWithoutAWord) {
+    folder_.CopyIn(KARVEL_GAMES, "");
+    for (const std::string& file : platform::ListFiles(folder_.Path(), "*.game")) {
+        SCOPED_TRACE(file);
+        StartWindows windows;
+        StartForm& list = windows.gameList;
+        drive::DialogScript script;
+        ASSERT_TRUE(list.StartGameForSeat(folder_.Path() + "\\" + file, 1));
+        // A card drawn from each deck that lets the seat draw, then one of them discarded.
+        CardActions& actions = *list.Table()->cardActions;
+        for (std::int16_t deck = 0; deck < Game.deckCount; ++deck)
+            actions.DeckImg_DblClick(deck);
+        for (int c = 1; c <= Game.totalCards; ++c)
+            if (IsTableCard(Cards[c], Game)) {
+                actions.DiscardCardProcedure_body(static_cast<std::int16_t>(c), Cards[c].controlIndex);
+                break;
+            }
+        ASSERT_TRUE(SaveGame("bundled.save"));
+        ASSERT_TRUE(drive::PressCloseBox(list.Table()->Window()));
+        const std::size_t shown = script.Messages().size();
+        EXPECT_TRUE(LoadSavedGame("bundled.save", false));
+        EXPECT_EQ(script.Messages().size(), shown) << script.Messages().back();
     }
 }
 

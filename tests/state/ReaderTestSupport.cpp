@@ -1,6 +1,7 @@
 #include "ReaderTestSupport.h"
 
 #include "platform/Ini.h"
+#include "state/CardPlaces.h"
 #include "state/EffectMgmt.h"
 #include "state/GameMgmt.h"
 #include "state/Helpers.h"
@@ -105,6 +106,8 @@ std::vector<std::string> CardPlaceFaults() {
                 break;
             }
     }
+    // What a game received before its deal must keep to be taken.
+    if (const std::string problem = CardPlaceProblem(Game, Cards, true); !problem.empty()) fault(problem);
     for (int card = std::max<int>(Game.totalCards, 0) + 1; card <= kMaxCards; ++card)
         if (!Cards[card].key.empty() || !Cards[card].image.empty()) {
             fault("card " + std::to_string(card) + " beyond the total is not blank");

@@ -2,6 +2,7 @@
 // back equal to the one written, and a strict reader that refuses whatever is not one sound record.
 #include "state/SaveRecord.h"
 
+#include "RecordEdits.h"
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,16 @@ std::unique_ptr<SaveRecord> GameInPlay() {
         r->cards[c].image = "f" + std::to_string(c) + ".png";
         r->cards[c].deck = c <= 6 ? 0 : 1;
     }
+    // Two cards were drawn from the common deck: card 3 lies on its discard pile, card 4 on the
+    // table; the rest lie in their draw piles.
+    for (const int c : {1, 2, 5, 6})
+        r->cards[c].pilePosition = static_cast<std::int16_t>(c <= 2 ? c + 2 : c);
+    for (int c = 7; c <= 10; ++c)
+        r->cards[c].pilePosition = static_cast<std::int16_t>(c - 6);
+    g.nextDrawPositions[0] = 3;
+    r->cards[3].inDiscardPile = kTrue;
+    r->cards[3].pilePosition = 1;
+    g.nextDiscardPositions[0] = 2;
     r->cards[4].controlIndex = 0;
     r->cards[4].pilePosition = kPileInPlay;
     r->cards[4].rotation = 90;
@@ -368,6 +379,62 @@ TEST(SaveRecordCodec, TheReaderRefusesWhatIsNotOneSoundRecord) {
         change(*bad);
         ExpectRefused(Encode(*bad), why);
     }
+}
+
+TEST(SaveRecordCodec, ARecordWhoseCardsContradictThemselvesIsRefusedNamingTheFirstContradiction) {
+    for (const recordedits::RecordEdit& edit : recordedits::ContradictingEdits()) {
+        SCOPED_TRACE(edit.what);
+        auto record = GameInPlay();
+        const std::string expected = edit.apply(*record);
+        auto read = NewSaveRecord();
+        std::string error;
+        EXPECT_FALSE(DecodeSaveRecord(Encode(*record), *read, error));
+        EXPECT_EQ(error, expected);
+    }
+}
+
+// A game read from its definition and not yet dealt, as direct play sends a new game: an ON_PLAY
+// card waits at position 0 for its place on the table, an ON_HAND card lies in its hand before the
+// deal gives it a control. Such cards lie nowhere in a game in play.
+TEST(SaveRecordCodec, CardsWaitingForTheDealAreTakenOnlyInAGameNotYetDealt) {
+    auto record = EmptyTextRecord();
+    GameState& g = record->game;
+    g.deckCount = 1;
+    g.totalCards = 4;
+    g.deckSizes[0] = 4;
+    g.playerCount = 2;
+    g.decks[0].section = "COMMON 1";
+    g.decks[0].firstCard = 1;
+    record->cards[1].pilePosition = 1;
+    record->cards[2].pilePosition = 2;
+    record->cards[3].pilePosition = 0;
+    record->cards[4].pilePosition = kPileInPlay;
+    record->cards[4].inHand = kTrue;
+    record->cards[4].owner = 2;
+    auto read = NewSaveRecord();
+    std::string error;
+    EXPECT_TRUE(AwaitsOpeningDeal(*record));
+    EXPECT_TRUE(DecodeSaveRecord(Encode(*record), *read, error)) << error;
+
+    g.GamePhase = kPhasePlaying;
+    EXPECT_FALSE(AwaitsOpeningDeal(*record));
+    EXPECT_FALSE(DecodeSaveRecord(Encode(*record), *read, error));
+    EXPECT_EQ(error, "card 3 lies nowhere: it is in no pile, not on the table, in no hand and not eliminated "
+                     "(pile position 0)");
+    record->cards[3].pilePosition = 3;
+    EXPECT_FALSE(DecodeSaveRecord(Encode(*record), *read, error));
+    EXPECT_EQ(error, "card 4 is in play but neither on the table nor in a hand");
+
+    // Dealt, though at the game list's phase: a card on the table.
+    g.GamePhase = kPhaseGameList;
+    record->cards[3].pilePosition = 0;
+    record->cards[1].pilePosition = kPileInPlay;
+    record->cards[1].controlIndex = 0;
+    record->cards[2].pilePosition = 1;
+    EXPECT_FALSE(AwaitsOpeningDeal(*record));
+    EXPECT_FALSE(DecodeSaveRecord(Encode(*record), *read, error));
+    EXPECT_EQ(error, "card 3 lies nowhere: it is in no pile, not on the table, in no hand and not eliminated "
+                     "(pile position 0)");
 }
 
 TEST(SaveRecordCodec, AHugeLogCountIsRefusedBeforeAnythingIsMade) {

@@ -1,5 +1,6 @@
 #include "CardActionsSupport.h"
 
+#include "state/CardPlaces.h"
 #include "state/DecksMgmt.h"
 #include "state/GameMgmt.h"
 #include "state/HandMgmt.h"
@@ -101,6 +102,9 @@ std::vector<std::int16_t> CardTableTest::HeldBy(std::int16_t seat) {
 }
 
 void CardTableTest::ExpectEveryCardInOnePlace() {
+    // The model's own rules, as a game loaded from outside must keep them; then what the windows
+    // show of them.
+    EXPECT_EQ(CardPlaceProblem(Game, Cards, false), "");
     std::set<std::pair<int, int>> drawPlaces;
     std::set<std::pair<int, int>> discardPlaces;
     std::set<int> controls;

@@ -661,6 +661,24 @@ TEST_F(CardActionsTest, PlayingBackTakesTheOwnerItIsGiven) {
     EXPECT_EQ(Cards[DealtCardOfControl()].owner, 2);
 }
 
+// A pile whose counter claims places above its cards (a game that contradicts itself is refused at
+// load; this is the backstop): playing back or moving its top finds no card there and does
+// nothing, sends nothing and says nothing.
+TEST_F(CardActionsTest, APileWhoseTopPlaceHoldsNoCardPlaysNothingBackAndSendsNothing) {
+    ASSERT_TRUE(Start(TwoSeatGame("draw_last_discard=TRUE\nmove_discard_to_bottom=TRUE")));
+    DiscardDealtCards();
+    Game.nextDiscardPositions[0] = static_cast<std::int16_t>(Game.nextDiscardPositions[0] + 2);
+    const std::string before = Snapshot();
+    recorder.sent.clear();
+    actions().MenuDeck = 0;
+    actions().DrawLastDiscardItem_Click();
+    actions().MenuDeck = 0;
+    actions().MoveLastDiscard2Bottom_Click();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_THAT(recorder.sent, IsEmpty());
+    EXPECT_THAT(messages.Messages(), IsEmpty());
+}
+
 TEST_F(CardActionsTest, MovingTheTopOfATwoCardPileToTheBottomSwapsThemAndShowsTheOther) {
     ASSERT_TRUE(Start(TwoSeatGame("move_discard_to_bottom=TRUE")));
     const std::int16_t first = DealtCardOf(1);

@@ -8,9 +8,11 @@
 #include "platform/Ini.h"
 #include "services/DiceRoller.h"
 #include "state/DecksMgmt.h"
+#include "state/Helpers.h"
 #include "state/LogStore.h"
 #include "state/MarkersMgmt.h"
 #include "state/OptionMgmt.h"
+#include "state/RecordEdits.h"
 #include "state/SaveRecord.h"
 #include "state/ZOrder.h"
 #include "table/CardActions.h"
@@ -426,6 +428,63 @@ class UnwritableFolder {
 
 } // namespace
 
+TEST_F(SaveGameTest, ASaveWhoseCardsContradictThemselvesIsRefusedNamingTheContradiction) {
+    // A card discarded: the common deck has a discard pile beside the cards left to draw.
+    std::int16_t discarded = 0;
+    for (int c = 1; c <= Game.totalCards && discarded == 0; ++c)
+        if (IsTableCard(Cards[c], Game)) discarded = static_cast<std::int16_t>(c);
+    ASSERT_NE(discarded, 0);
+    table.cardActions->DiscardCardProcedure_body(discarded, Cards[discarded].controlIndex);
+    ASSERT_TRUE(SaveGame("good.save"));
+    const std::string good = SaveBytes("good.save");
+    const std::string before = Snapshot();
+    MessageRecorder messages;
+    for (const recordedits::RecordEdit& edit : recordedits::ContradictingEdits()) {
+        SCOPED_TRACE(edit.what);
+        const auto [bytes, contradiction] = recordedits::Edited(good, edit);
+        folder().Write("save/bad.save", bytes);
+        messages.Clear();
+        EXPECT_FALSE(LoadSavedGame("bad.save", false));
+        EXPECT_EQ(messages.Messages(),
+                  std::vector<std::string>{"The saved game bad.save cannot be loaded: " + contradiction});
+        EXPECT_EQ(FirstDifference(Snapshot(), before), std::string::npos);
+    }
+    // The game list marks such a save as damaged.
+    const std::vector<SavedGameEntry> entries = ListSavedGames();
+    const auto bad = std::find_if(entries.begin(), entries.end(),
+                                  [](const SavedGameEntry& e) { return e.fileName == "bad.save"; });
+    ASSERT_NE(bad, entries.end());
+    EXPECT_EQ(SavedGameListText(*bad).rfind("bad (** Damaged saved game **) - ", 0), 0u);
+}
+
+// The game a server sends is read from its definition and not yet dealt: its ON_PLAY card waits
+// for its place on the table, its ON_HAND card lies in a hand without a control. Only the deal
+// that follows it in direct play lays them out; loaded as a save they would lie nowhere.
+TEST_F(SaveGameTest, AGameNotYetDealtLoadsOnlyWhereTheDealFollows) {
+    std::string definition = kGame;
+    definition.replace(definition.find("card1=f1.png,,,k1,"), 18, "card1=f1.png,ON_PLAY,,k1,");
+    definition.replace(definition.find("card2=f2.png,,,k2,"), 18, "card2=f2.png,ON_HAND,$OWNER=2,k2,");
+    folder().Write("undealt.game", definition);
+    Model().Reset();
+    CurrentGameFile = folder().Path() + "\\undealt.game";
+    ASSERT_TRUE(LoadDefinitionForTable(CurrentGameFile));
+    ResetTableState();
+    ASSERT_EQ(Cards[1].pilePosition, 0);
+    ASSERT_EQ(Cards[2].pilePosition, kPileInPlay);
+    ASSERT_TRUE(SaveGame("undealt.save"));
+
+    MessageRecorder messages;
+    EXPECT_FALSE(LoadSavedGame("undealt.save", false));
+    EXPECT_EQ(
+        messages.Messages(),
+        std::vector<std::string>{"The saved game undealt.save cannot be loaded: card 1 lies nowhere: it is "
+                                 "in no pile, not on the table, in no hand and not eliminated (pile "
+                                 "position 0)"});
+    messages.Clear();
+    EXPECT_TRUE(LoadSavedGame("undealt.save", true, true)) << testing::PrintToString(messages.Messages());
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(SaveGameTest, AReadOnlySaveFolderKeepsTheOldFileAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(SaveGame("kept.save"));
     const std::string old = SaveBytes("kept.save");
@@ -740,21 +799,11 @@ TEST_F(SaveGameTest, ADeckSplitAmongTheSeatsLoadsBackEqualFromASaveAndFromARecor
     }
 }
 
-TEST_F(SaveGameTest, TheTemporaryFileOfASaveThatWasCutShortGoesAtTheNextSave) {
-    const std::string saves = folder().Path() + "/save/";
-    const auto olderBy = [&](const std::string& name, std::chrono::seconds age) {
-        folder().Write("save/" + name, "half a record");
-        std::filesystem::last_write_time(saves + name, std::filesystem::file_time_type::clock::now() - age);
-    };
-    olderBy("turn 3.save.aB3xY9", std::chrono::minutes(5)); // left by a save that was killed
-    olderBy("turn 4.save.Qr81Zk", std::chrono::seconds(0)); // another copy's save under way
-    olderBy("notes.save.bak", std::chrono::minutes(5));     // not ours
-    olderBy("turn 5.game.aB3xY9", std::chrono::minutes(5)); // not a save's
+TEST_F(SaveGameTest, TheNextSaveRemovesWhatASaveCutShortLeftAndNoneOfThePlayersFiles) {
+    std::vector<std::string> kept = testsupport::LayBesideSaves(folder());
+    ASSERT_EQ(kept.size(), 6u);
     ASSERT_TRUE(SaveGame("turn 6.save"));
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(saves))
-        files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"notes.save.bak", "turn 4.save.Qr81Zk", "turn 5.game.aB3xY9",
-                                               "turn 6.save"}));
+    kept.push_back("turn 6.save");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(testsupport::FileNamesIn(folder(), "save"), kept);
 }
