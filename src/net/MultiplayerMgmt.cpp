@@ -70,9 +70,12 @@ void DirectPlayOutbox::SendDrawCardToHand(std::int16_t deck) {
     Send(wire::kDrawCardToHand, {deck});
 }
 
-void DirectPlayOutbox::SendCardMove(std::int16_t control, int leftTwips, int topTwips) {
+void DirectPlayOutbox::SendCardMove(std::int16_t control, int leftTwips, int topTwips, Stacking stacking) {
     if (GameMode != kModeDirect) return;
-    Send(wire::kCardMove, WithCard({control, leftTwips, topTwips}, control));
+    Values values = WithCard({control, leftTwips, topTwips}, control);
+    // How the card stands follows the card; a side that does not read it raises the card.
+    if (values.size() == 4) values.emplace_back(StackingWord(stacking));
+    Send(wire::kCardMove, values);
 }
 
 void DirectPlayOutbox::SendCardDiscard(std::int16_t card, std::int16_t control) {
@@ -178,8 +181,8 @@ void DirectPlayOutbox::SendMarkerNew(const std::string& definition) {
 }
 
 void DirectPlayOutbox::SendMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips,
-                                      int topTwips) {
-    Send(wire::kMarkerMove, {marker, zOrderIndex, leftTwips, topTwips});
+                                      int topTwips, std::int16_t card) {
+    Send(wire::kMarkerMove, {marker, zOrderIndex, leftTwips, topTwips, card});
 }
 
 void DirectPlayOutbox::SendMarkerUpdate(std::int16_t marker, const std::string& text) {
@@ -200,8 +203,8 @@ void DirectPlayOutbox::SendGraphMarkerNew(std::int16_t kind, std::int16_t owner,
 }
 
 void DirectPlayOutbox::SendGraphMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips,
-                                           int topTwips) {
-    Send(wire::kImageMarkerMove, {marker, zOrderIndex, leftTwips, topTwips});
+                                           int topTwips, std::int16_t card) {
+    Send(wire::kImageMarkerMove, {marker, zOrderIndex, leftTwips, topTwips, card});
 }
 
 void DirectPlayOutbox::SendGraphMarkerDelete(std::int16_t marker) {

@@ -38,9 +38,41 @@ int Twips(const std::string& field) {
     return static_cast<int>(std::nearbyint(*WireNumber(field) * platform::kTwipsPerPixelX));
 }
 
+namespace {
+
+struct StackingName {
+    Stacking stacking;
+    const char* word;
+};
+constexpr StackingName kStackings[] = {{Stacking::Front, "FRONT"},
+                                       {Stacking::Back, "BACK"},
+                                       {Stacking::Keep, "KEEP"},
+                                       {Stacking::Still, "STILL"}};
+
+} // namespace
+
+Stacking StackingOf(const std::string& field) {
+    for (const StackingName& s : kStackings)
+        if (field == s.word) return s.stacking;
+    return Stacking::Front;
+}
+
+} // namespace net_commands
+
+const char* StackingWord(Stacking stacking) {
+    for (const net_commands::StackingName& s : net_commands::kStackings)
+        if (s.stacking == stacking) return s.word;
+    return "FRONT";
+}
+
+namespace net_commands {
+
 bool Fits(Field kind, const std::string& field) {
     if (kind == Field::Text) return true;
     if (kind == Field::Turn) return field == "L" || field == "R";
+    if (kind == Field::Stacking)
+        return std::any_of(std::begin(kStackings), std::end(kStackings),
+                           [&field](const StackingName& s) { return field == s.word; });
     if (kind == Field::Pixels) {
         const std::optional<double> pixels = WireNumber(field);
         if (!pixels) return false;
@@ -53,6 +85,8 @@ bool Fits(Field kind, const std::string& field) {
     switch (kind) {
     case Field::Card:
         return n >= 1 && n <= Game.totalCards && CardTable::Contains(n);
+    case Field::LaidOn:
+        return n == 0 || (n >= 1 && n <= Game.totalCards && CardTable::Contains(n) && OnTable(n));
     case Field::Control: {
         const MainForm* table = CurrentTable();
         return table && table->cardActions && table->cardActions->CardOfElement(n) != 0;
@@ -75,6 +109,7 @@ bool Fits(Field kind, const std::string& field) {
     case Field::Whole:
     case Field::Text:
     case Field::Turn:
+    case Field::Stacking:
     case Field::Pixels:
         return true;
     }
@@ -238,13 +273,15 @@ const std::vector<Row>& Rows() {
          .phase = Phase::TableWindow,
          .play = RecvDrawCard,
          .fits = DeckHasACard},
+        // The sender's control, the place, the card it shows there and how it stands among the
+        // others (both of which a sender may leave out).
         {.word = wire::kCardMove,
-         .fields = {Field::Whole, Field::Pixels, Field::Pixels, Field::Card},
+         .fields = {Field::Whole, Field::Pixels, Field::Pixels, Field::Card, Field::Stacking},
          .phase = Phase::TableWindow,
          .play = RecvCardMove,
          .cardField = 3,
          .controlField = 0,
-         .optionalFields = 1},
+         .optionalFields = 2},
         {.word = wire::kDiscardToPlay,
          .fields = {Field::Deck},
          .phase = Phase::TableWindow,
@@ -291,10 +328,13 @@ const std::vector<Row>& Rows() {
          .phase = Phase::TableWindow,
          .play = RecvMarkerNew,
          .fits = NumMarkerFree},
+        // The marker, its stacking entry, its place and the card it lies on (which a sender may leave
+        // out: the marker then lies on the card this side finds under it).
         {.word = wire::kMarkerMove,
-         .fields = {Field::NumMarker, Field::NumMarker, Field::Pixels, Field::Pixels},
+         .fields = {Field::NumMarker, Field::NumMarker, Field::Pixels, Field::Pixels, Field::LaidOn},
          .phase = Phase::TableWindow,
-         .play = RecvMarkerMove},
+         .play = RecvMarkerMove,
+         .optionalFields = 1},
         {.word = wire::kMarkerUpdate,
          .fields = {Field::NumMarker, Field::Text},
          .trailingField = true,
@@ -306,9 +346,10 @@ const std::vector<Row>& Rows() {
          .play = RecvGraphMarkerNew,
          .fits = GraphMarkerCanBeMade},
         {.word = wire::kImageMarkerMove,
-         .fields = {Field::ImageMarker, Field::ImageMarker, Field::Pixels, Field::Pixels},
+         .fields = {Field::ImageMarker, Field::ImageMarker, Field::Pixels, Field::Pixels, Field::LaidOn},
          .phase = Phase::TableWindow,
-         .play = RecvGraphMarkerMove},
+         .play = RecvGraphMarkerMove,
+         .optionalFields = 1},
         {.word = wire::kNewCard,
          .fields = {Field::Deck, Field::Text, Field::Whole, Field::Whole},
          .phase = Phase::TableWindow,
@@ -436,7 +477,7 @@ const Row* RowOf(std::string_view word) {
 
 std::optional<std::string> Written(const Row& row, Field kind, const WireValue& value) {
     if (!value.IsNumber()) {
-        if (kind == Field::Text || kind == Field::Turn) return value.Text();
+        if (kind == Field::Text || kind == Field::Turn || kind == Field::Stacking) return value.Text();
         return std::nullopt;
     }
     if (kind == Field::Pixels)

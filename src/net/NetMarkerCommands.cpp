@@ -48,7 +48,10 @@ void RecvMarkerMove(RunningGame& game, const NetCommand& c) {
         label->Surface().BringToFront();
     }
     BringToFrontZOrder(kZNumMarker, Whole(c.fields[1]), 0);
-    AttachNumericalMarker(marker);
+    if (c.fields[4].empty())
+        AttachNumericalMarker(marker);
+    else
+        AttachNumericalMarkerTo(marker, Whole(c.fields[4]));
 }
 
 void RecvMarkerUpdate(RunningGame& game, const NetCommand& c) {
@@ -88,7 +91,10 @@ void RecvGraphMarkerMove(RunningGame& game, const NetCommand& c) {
                                   " " + std::to_string(left));
     const std::int16_t z = Whole(c.fields[1]);
     BringToFrontZOrder(kZImageMarker, z, 0);
-    AttachImageMarker(static_cast<std::int16_t>(z + 1));
+    if (c.fields[4].empty())
+        AttachImageMarker(static_cast<std::int16_t>(z + 1));
+    else
+        AttachImageMarkerTo(static_cast<std::int16_t>(z + 1), Whole(c.fields[4]));
 }
 
 } // namespace net_commands

@@ -14,6 +14,7 @@
 #include "platform/Graphics.h"
 #include "platform/Menu.h"
 #include "state/TableState.h"
+#include "table/Outbox.h"
 
 #include <array>
 #include <cstdint>
@@ -135,9 +136,14 @@ class CardActions {
     void PutBack_body(std::int16_t element);
     void InvertCard_body(std::int16_t element);
     void GiveCard_body(std::int16_t element, std::int16_t card, std::int16_t seat);
-    // The card on the element lies at (x, y) twips on top of the others, its markers with it, and
-    // shows its face as that place says: what a drag of it left on the side that dragged it.
-    void MoveCard_body(std::int16_t element, int x, int y);
+    // The card on the element lies at (x, y) twips, its markers with it, stands among the others as
+    // `stacking` says, and shows its face as that place says: what a drag of it left on the side
+    // that dragged it.
+    void MoveCard_body(std::int16_t element, int x, int y, Stacking stacking = Stacking::Front);
+    // The card on the element and the markers lying on it take their place among the others as
+    // `stacking` says. The side that dragged it settles it so once the move is told, as the other
+    // side does when the move arrives, so that both stack the cards of a drag alike.
+    void SettleStacking(std::int16_t element, Stacking stacking);
     void EndGame_body();
     // A card found at the deck's next draw position, already given to its drawer, goes to the
     // table on `control` (or into the hand window). `mirrored`: the other side's draw repeated here.

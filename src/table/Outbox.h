@@ -11,14 +11,21 @@
 #include <string>
 #include <vector>
 
+// How a card moved on the table stands among the others afterwards: brought to the front with its
+// markers (a plain drag or click), sent to the back with them (Shift), left where it stood with its
+// image markers raised (Alt, and the cards that follow a dragged one), or left where it stood with
+// everything on it (the cards that follow one sent to the back).
+enum class Stacking { Front, Back, Keep, Still };
+
 class TableOutbox {
   public:
     virtual ~TableOutbox() = default;
 
     virtual void SendDrawCard(std::int16_t /*deck*/) {}
     virtual void SendDrawCardToHand(std::int16_t /*deck*/) {}
-    // A card moved on the table by this side's control of it.
-    virtual void SendCardMove(std::int16_t /*control*/, int /*leftTwips*/, int /*topTwips*/) {}
+    // A card moved on the table by this side's control of it, and how it stands afterwards.
+    virtual void SendCardMove(std::int16_t /*control*/, int /*leftTwips*/, int /*topTwips*/,
+                              Stacking /*stacking*/ = Stacking::Front) {}
     virtual void SendCardDiscard(std::int16_t /*card*/, std::int16_t /*control*/) {}
     virtual void SendCardEliminate(std::int16_t /*card*/, std::int16_t /*control*/) {}
     virtual void SendCardFlip(std::int16_t /*card*/, std::int16_t /*control*/) {}
@@ -46,15 +53,16 @@ class TableOutbox {
     virtual void SendDiscardToHand(std::int16_t /*position*/, std::int16_t /*deck*/) {}
     virtual void SendHandDiscard(std::int16_t /*card*/, std::int16_t /*handControl*/) {}
     virtual void SendMarkerNew(const std::string& /*definition*/) {}
+    // A marker moved, and the card it now lies on (0: none).
     virtual void SendMarkerMove(std::int16_t /*marker*/, std::int16_t /*zOrderIndex*/, int /*leftTwips*/,
-                                int /*topTwips*/) {}
+                                int /*topTwips*/, std::int16_t /*card*/) {}
     virtual void SendMarkerUpdate(std::int16_t /*marker*/, const std::string& /*text*/) {}
     virtual void SendMarkerRotate(std::int16_t /*marker*/, bool /*toLeft*/) {}
     virtual void SendMarkerDelete(std::int16_t /*marker*/) {}
     virtual void SendGraphMarkerNew(std::int16_t /*kind*/, std::int16_t /*owner*/, int /*leftTwips*/,
                                     int /*topTwips*/) {}
     virtual void SendGraphMarkerMove(std::int16_t /*marker*/, std::int16_t /*zOrderIndex*/, int /*leftTwips*/,
-                                     int /*topTwips*/) {}
+                                     int /*topTwips*/, std::int16_t /*card*/) {}
     virtual void SendGraphMarkerDelete(std::int16_t /*marker*/) {}
     virtual void SendGraphMarkerFlip(std::int16_t /*marker*/) {}
     // A card added during play: its deck, its definition line (its picture's file name), the card

@@ -150,10 +150,11 @@ void SendNumMarkerCreated(std::int16_t index, const std::string& value) {
     MainForm* table = CurrentTable();
     const controls::zLabelA* marker = table ? table->markerNum(index) : nullptr;
     if (!marker) return;
-    Outbox().SendMarkerMove(index, index, marker->Surface().Left(), marker->Surface().Top());
-    // The other side lays the marker it moved on the card under it: so does this side, or a card
-    // dragged later would carry the marker on one side only. The send let events run.
+    // The marker lies on the card under it, and the other side is told which, or a card dragged
+    // later would carry the marker on one side only.
     if (MarkerFlags::Contains(index) && NumMarkerInUse[index] != kFalse) AttachNumericalMarker(index);
+    Outbox().SendMarkerMove(index, index, marker->Surface().Left(), marker->Surface().Top(),
+                            CardUnderNumericalMarker(index));
 }
 
 void DeleteMarkerProc(std::int16_t index) {
@@ -513,12 +514,10 @@ void TableMarkers::markerNum_MouseUp(int index) {
         // A marker the other side deleted during the drag has no move to tell.
         const controls::zLabelA* released = NumMarkerInUseLabel(table_, index);
         if (!released || !NumMarkerInUseLabel(table_, dragged)) return;
-        Outbox().SendMarkerMove(dragged, static_cast<std::int16_t>(index), released->Surface().Left(),
-                                released->Surface().Top());
-        // The send let events run: a marker deleted meanwhile takes no place in the stacking order.
-        if (!NumMarkerInUseLabel(table_, dragged)) return;
         BringToFrontZOrder(kZNumMarker, static_cast<std::int16_t>(index), 0);
         AttachNumericalMarker(dragged);
+        Outbox().SendMarkerMove(dragged, static_cast<std::int16_t>(index), released->Surface().Left(),
+                                released->Surface().Top(), CardUnderNumericalMarker(dragged));
     }
     DraggedMarker = -1;
 }
@@ -663,14 +662,16 @@ void TableMarkers::mrk_MouseUp(int index) {
     if (!released || !RecordOfControl(index)) return;
     const int left = released->Surface().Left();
     const int top = released->Surface().Top();
-    Outbox().SendGraphMarkerMove(dragged, static_cast<std::int16_t>(index), left, top);
-    // The send let other events run: the marker may have gone meanwhile.
-    if (!RecordOfControl(index)) return;
     if (IsDebugMode())
         table_.Window().SetCaption("marker " + std::to_string(dragged) + " moved @ " + std::to_string(top) +
                                    " " + std::to_string(left));
     BringToFrontZOrder(kZImageMarker, static_cast<std::int16_t>(index), 0);
     AttachImageMarker(static_cast<std::int16_t>(index + 1));
+    // The other side lays the marker on the card this side laid it on.
+    Outbox().SendGraphMarkerMove(dragged, static_cast<std::int16_t>(index), left, top,
+                                 CardUnderImageMarker(static_cast<std::int16_t>(index + 1)));
+    // The send let other events run: the marker may have gone meanwhile.
+    if (!RecordOfControl(index)) return;
     if (!moved) AutoFlipClicked(index);
 }
 
