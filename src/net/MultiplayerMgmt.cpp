@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 #include "net/NetCommands.h"
 #include "net/NetSocket.h"
+#include "net/TableOrder.h"
 #include "net/WireWords.h"
 #include "services/DebugMgmt.h"
 #include "state/CardTransitions.h"
@@ -27,6 +28,13 @@ void SendOverConnection(const std::string& command, const std::vector<std::strin
 }
 
 NetSendHook g_sendHook = SendOverConnection;
+int g_ownCommands = 0;
+
+// Copied first: a hook may replace itself while it sends.
+void Hand(const std::string& command, const std::vector<std::string>& fields) {
+    const NetSendHook hook = g_sendHook;
+    if (hook) hook(command, fields);
+}
 
 using Values = std::vector<WireValue>;
 
@@ -41,14 +49,13 @@ Values WithCard(Values values, std::int16_t control) {
 // The fields are written as the received command table's row of the word declares them.
 void Send(const char* command, const Values& values) {
     if (GameMode != kModeDirect) return;
-    const std::optional<std::vector<std::string>> fields = ComposeFields(command, values);
+    std::optional<std::vector<std::string>> fields = ComposeFields(command, values);
     if (!fields) {
         DebugLog("net", std::string(command) + " not sent: its values do not fit the command's fields");
         return;
     }
-    // Copied first: a hook may replace itself while it sends.
-    const NetSendHook hook = g_sendHook;
-    if (hook) hook(command, *fields);
+    if (CurrentTablePlay() != TablePlay::Unordered) fields->push_back(OrderFieldOfSend({command, *fields}));
+    Hand(command, *fields);
 }
 
 } // namespace
@@ -60,6 +67,28 @@ DirectPlayOutbox& NetOutbox() {
 
 NetSendHook SetNetSendHook(NetSendHook hook) {
     return std::exchange(g_sendHook, std::move(hook));
+}
+
+void SendOrderAnswer(const std::string& word, const std::string& field) {
+    Hand(word, {field});
+}
+
+OwnCommandScope::OwnCommandScope() {
+    ++g_ownCommands;
+}
+OwnCommandScope::~OwnCommandScope() {
+    --g_ownCommands;
+}
+bool RunningOwnCommand() {
+    return g_ownCommands > 0;
+}
+
+bool DirectPlayOutbox::Defers() const {
+    return GameMode == kModeDirect && AwaitsServerOrder();
+}
+
+void DirectPlayOutbox::WhenReturned(std::function<void()> act) {
+    WhenLastSentReturns(std::move(act));
 }
 
 void DirectPlayOutbox::SendDrawCard(std::int16_t deck) {
@@ -185,8 +214,10 @@ void DirectPlayOutbox::SendMarkerMove(std::int16_t marker, std::int16_t zOrderIn
     Send(wire::kMarkerMove, {marker, zOrderIndex, leftTwips, topTwips, card});
 }
 
-void DirectPlayOutbox::SendMarkerUpdate(std::int16_t marker, const std::string& text) {
-    Send(wire::kMarkerUpdate, {marker, text});
+void DirectPlayOutbox::SendMarkerUpdate(std::int16_t marker, const std::string& text,
+                                        const std::string& was) {
+    if (was.empty()) return Send(wire::kMarkerUpdate, {marker, text});
+    Send(wire::kMarkerUpdate, {marker, text, was});
 }
 
 void DirectPlayOutbox::SendMarkerRotate(std::int16_t marker, bool toLeft) {
@@ -248,6 +279,7 @@ bool IsServer() {
 }
 
 std::int16_t AdversarySeat() {
+    if (RunningOwnCommand()) return Game.CurrentPlayer;
     const std::int16_t seat = LeadingInt16(NetPlayerData[IsServer() ? 1 : 0].seatId);
     const int seats = std::clamp<int>(Game.playerCount, 0, kMaxPlayers);
     if ((seat >= 1 && seat <= seats) || seat == kArbitratorSeat) return seat;

@@ -6,6 +6,7 @@
 #include "controls/zLabelA.h"
 #include "net/NetCommands.h"
 #include "net/NetCommandsInternal.h"
+#include "net/TableOrder.h"
 #include "services/DebugMgmt.h"
 #include "state/MarkersMgmt.h"
 #include "state/TableState.h"
@@ -57,8 +58,14 @@ void RecvMarkerMove(RunningGame& game, const NetCommand& c) {
 void RecvMarkerUpdate(RunningGame& game, const NetCommand& c) {
     controls::zLabelA* label = game.Table().markerNum(Whole(c.fields[0]));
     if (!label) return;
-    if (!WireNumber(c.fields[1])) label->AutoSize(true);
-    label->caption(c.fields[1]);
+    std::string text = c.fields[1];
+    // A step that crossed another change of the marker (only the server's order makes one cross):
+    // the step counts on what the marker shows now.
+    const std::string& was = c.fields[2];
+    if (CurrentTablePlay() != TablePlay::Unordered && !was.empty() && label->caption() != was)
+        text = SteppedCaption(label->caption(), CaptionValue(text) - CaptionValue(was));
+    if (!WireNumber(text)) label->AutoSize(true);
+    label->caption(text);
     label->Surface().BringToFront();
 }
 

@@ -102,10 +102,15 @@ class CardActions {
 
     // The deck and the discard pile.
     void DeckImg_DblClick(std::int16_t deck);
+    // The deck's top card drawn for this side's seat onto `control` (a new card control) or into
+    // the hand window, with the place and log lines of this side's own draw.
+    void DrawFromDeck(std::int16_t deck, std::int16_t control, bool toHandWindow);
     void DisplayDrawDeckMenuItem_Click();
     void ReshuffleDrawDeckMenuItem_Click();
     void ShowDiscardPile(std::int16_t deck);
     void DrawLastDiscardItem_Click();
+    // The discard pile's top card played back onto the table for `player`, this side's seat.
+    void PlayLastDiscard(std::int16_t deck, std::int16_t player);
     void MoveLastDiscard2Bottom_Click();
     void ReshuffleAction_Click();
 
@@ -194,6 +199,10 @@ class CardActions {
     bool draggedInHand_ = false;
     bool dragRefused_ = false;
 };
+
+// The card actions of the table on the screen; none between games. What runs when the server of
+// direct play returns an action asks for them afresh.
+CardActions* CurrentActions();
 
 // A card moved on the table from where it lay (in its owner's hand area or not) to where it lies
 // now: one that left the hand was played (and logged), one that came into it is held again. The

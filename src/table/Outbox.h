@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ enum class Stacking { Front, Back, Keep, Still };
 class TableOutbox {
   public:
     virtual ~TableOutbox() = default;
+
+    // An action on the shared table does not run its body here now: it only announces itself, and
+    // runs when the other side (the server of direct play, which orders both sides' actions)
+    // returns it. Only a card or marker dragged to its place, and a deck's new order, run at once
+    // all the same.
+    virtual bool Defers() const { return false; }
+    // Where the action needs more of this side than its announcement carries: `act` runs in place
+    // of the other side's handler when the action announced last comes back.
+    virtual void WhenReturned(std::function<void()> /*act*/) {}
 
     virtual void SendDrawCard(std::int16_t /*deck*/) {}
     virtual void SendDrawCardToHand(std::int16_t /*deck*/) {}
@@ -56,7 +66,10 @@ class TableOutbox {
     // A marker moved, and the card it now lies on (0: none).
     virtual void SendMarkerMove(std::int16_t /*marker*/, std::int16_t /*zOrderIndex*/, int /*leftTwips*/,
                                 int /*topTwips*/, std::int16_t /*card*/) {}
-    virtual void SendMarkerUpdate(std::int16_t /*marker*/, const std::string& /*text*/) {}
+    // A marker's new caption; `was`, when given, is the caption it stepped from, so that a step
+    // crossing another one is added to it rather than replacing it.
+    virtual void SendMarkerUpdate(std::int16_t /*marker*/, const std::string& /*text*/,
+                                  const std::string& /*was*/ = "") {}
     virtual void SendMarkerRotate(std::int16_t /*marker*/, bool /*toLeft*/) {}
     virtual void SendMarkerDelete(std::int16_t /*marker*/) {}
     virtual void SendGraphMarkerNew(std::int16_t /*kind*/, std::int16_t /*owner*/, int /*leftTwips*/,

@@ -23,6 +23,7 @@
 #include "table/Outbox.h"
 #include "table/RunningGame.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -146,6 +147,10 @@ std::int16_t NewMarkerNumProc(const std::string& value, std::int16_t left, std::
 
 void SendNumMarkerCreated(std::int16_t index, const std::string& value) {
     Outbox().SendMarkerNew(value);
+    SendNumMarkerPlace(index);
+}
+
+void SendNumMarkerPlace(std::int16_t index) {
     // The send let events run: the marker is looked up afresh.
     MainForm* table = CurrentTable();
     const controls::zLabelA* marker = table ? table->markerNum(index) : nullptr;
@@ -155,6 +160,30 @@ void SendNumMarkerCreated(std::int16_t index, const std::string& value) {
     if (MarkerFlags::Contains(index) && NumMarkerInUse[index] != kFalse) AttachNumericalMarker(index);
     Outbox().SendMarkerMove(index, index, marker->Surface().Left(), marker->Surface().Top(),
                             CardUnderNumericalMarker(index));
+}
+
+void MakeNumMarker(const std::string& value, const std::function<int()>& make) {
+    if (Outbox().Defers()) {
+        // Which index it takes is the server's to say: it is made when the server returns it.
+        Outbox().SendMarkerNew(value);
+        Outbox().WhenReturned([value, make] {
+            const int made = make();
+            if (made >= 0) SendNumMarkerPlace(static_cast<std::int16_t>(made));
+        });
+        return;
+    }
+    const int made = make();
+    if (made >= 0) SendNumMarkerCreated(static_cast<std::int16_t>(made), value);
+}
+
+void SendImageMarkerPlace(std::int16_t n) {
+    MainForm* table = CurrentTable();
+    const controls::TranspImg* marker =
+        table && MarkerInstanceTable::Contains(n) ? table->mrk(n - 1) : nullptr;
+    if (!marker || GraphMarkers[n].inUse == kFalse) return;
+    const auto index = static_cast<std::int16_t>(n - 1);
+    Outbox().SendGraphMarkerMove(index, index, marker->Surface().Left(), marker->Surface().Top(),
+                                 CardUnderImageMarker(n));
 }
 
 void DeleteMarkerProc(std::int16_t index) {
@@ -167,6 +196,11 @@ void DeleteMarkerProc(std::int16_t index) {
     }
     NumMarkerInUse[index] = kFalse;
     RemoveFromZOrder(kZNumMarker, index);
+}
+
+double CaptionValue(const std::string& caption) {
+    const std::size_t p = caption.find(": ");
+    return LeadingNumber(p == std::string::npos ? caption : caption.substr(p + 2));
 }
 
 std::string SteppedCaption(const std::string& caption, double step) {
@@ -473,8 +507,7 @@ void TableMarkers::WireImageMarker(int index, controls::TranspImg& marker) {
 
 void TableMarkers::addNumMarker_Click() {
     if (table_.Others.hideMarkerList) table_.Others.hideMarkerList();
-    const std::int16_t i = NewMarkerNumProc("", -1, -1, "");
-    if (i >= 0) SendNumMarkerCreated(i, "");
+    MakeNumMarker("", [] { return NewMarkerNumProc("", -1, -1, ""); });
 }
 
 void TableMarkers::addGraphMakerBtn_Click() {
@@ -527,6 +560,9 @@ void TableMarkers::StepMarker(double step) {
     controls::zLabelA* marker = NumMarkerInUseLabel(table_, MenuMarker);
     if (!marker) return;
     const std::string caption = SteppedCaption(marker->caption(), step);
+    // Where the server orders the table the step runs when it returns: it then steps whatever the
+    // marker shows by then, as the server stepped it, so that steps from both sides all count.
+    if (Outbox().Defers()) return Outbox().SendMarkerUpdate(MenuMarker, caption, marker->caption());
     marker->caption(caption);
     Outbox().SendMarkerUpdate(MenuMarker, caption);
 }
@@ -534,7 +570,7 @@ void TableMarkers::StepMarker(double step) {
 void TableMarkers::DeleteMarkerNum_Click() {
     const std::int16_t index = MenuMarker;
     if (!NumMarkerInUseLabel(table_, index)) return;
-    DeleteMarkerProc(index);
+    if (!Outbox().Defers()) DeleteMarkerProc(index);
     MenuMarker = -1;
     Outbox().SendMarkerDelete(index);
 }
@@ -683,7 +719,7 @@ void TableMarkers::AutoFlipClicked(int index) {
         return;
     }
     MenuMarker = static_cast<std::int16_t>(index);
-    FlipMrk_Procedure();
+    if (!Outbox().Defers()) FlipMrk_Procedure();
     Outbox().SendGraphMarkerFlip(static_cast<std::int16_t>(index));
 }
 
@@ -696,7 +732,7 @@ void TableMarkers::FlipMrk_Click() {
         ShowMsg(kCannotFlip);
         return;
     }
-    FlipMrk_Procedure();
+    if (!Outbox().Defers()) FlipMrk_Procedure();
     Outbox().SendGraphMarkerFlip(index);
 }
 
@@ -705,7 +741,7 @@ void TableMarkers::RotateMarker(bool toLeft) {
     if (!RecordOfControl(index)) return;
     Outbox().SendMarkerRotate(index, toLeft);
     // The send let events run: the marker may have gone meanwhile.
-    if (!RecordOfControl(index)) return;
+    if (Outbox().Defers() || !RecordOfControl(index)) return;
     RotateGraphMarker(static_cast<std::int16_t>(index + 1), false, toLeft ? "L" : "R");
 }
 
@@ -713,7 +749,7 @@ void TableMarkers::DeleteMrk_Click() {
     const std::int16_t index = MenuMarker;
     if (!RecordOfControl(index)) return;
     Outbox().SendGraphMarkerDelete(index);
-    if (!RecordOfControl(index)) return;
+    if (Outbox().Defers() || !RecordOfControl(index)) return;
     DeleteGraphicalMarkerProc(index);
     MenuMarker = -1;
 }

@@ -165,8 +165,9 @@ void OutboxRecorder::SendMarkerMove(std::int16_t marker, std::int16_t zOrderInde
     Record("SendMarkerMove", {Text(marker), Text(zOrderIndex), Text(leftTwips), Text(topTwips), Text(card)});
 }
 
-void OutboxRecorder::SendMarkerUpdate(std::int16_t marker, const std::string& text) {
-    Record("SendMarkerUpdate", {Text(marker), Text(text)});
+void OutboxRecorder::SendMarkerUpdate(std::int16_t marker, const std::string& text, const std::string& was) {
+    if (was.empty()) return Record("SendMarkerUpdate", {Text(marker), Text(text)});
+    Record("SendMarkerUpdate", {Text(marker), Text(text), Text(was)});
 }
 
 void OutboxRecorder::SendMarkerRotate(std::int16_t marker, bool toLeft) {

@@ -64,7 +64,7 @@ class OutboxRecorder final : public TableOutbox {
     void SendMarkerNew(const std::string& definition) override;
     void SendMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips, int topTwips,
                         std::int16_t card) override;
-    void SendMarkerUpdate(std::int16_t marker, const std::string& text) override;
+    void SendMarkerUpdate(std::int16_t marker, const std::string& text, const std::string& was) override;
     void SendMarkerRotate(std::int16_t marker, bool toLeft) override;
     void SendMarkerDelete(std::int16_t marker) override;
     void SendGraphMarkerNew(std::int16_t kind, std::int16_t owner, int leftTwips, int topTwips) override;
