@@ -91,6 +91,18 @@ void DirectPlayOutbox::WhenReturned(std::function<void()> act) {
     WhenLastSentReturns(std::move(act));
 }
 
+void DirectPlayOutbox::AfterReturned(std::function<void()> act) {
+    AfterLastSentReturns(std::move(act));
+}
+
+void DirectPlayOutbox::SendPlannedShuffle(std::int16_t deck, const std::vector<PlannedPlace>& plan) {
+    if (GameMode != kModeDirect) return;
+    Values values = {deck, DeckOrderText(deck, plan)};
+    if (deck >= 0 && deck < kMaxDecks && Game.decks[deck].shuffleAndRotate != kFalse)
+        values.emplace_back(DeckTurnsText(deck, plan));
+    Send(wire::kDeckShuffle, values);
+}
+
 void DirectPlayOutbox::SendDrawCard(std::int16_t deck) {
     Send(wire::kDrawCard, {deck});
 }
@@ -250,12 +262,26 @@ void DirectPlayOutbox::SendDiceRoll(std::int16_t die, const std::string& result,
     Send(wire::kDiceRoll, {die, result, kind});
 }
 
-std::string DeckOrderText(std::int16_t deck) {
+namespace {
+
+const PlannedPlace* PlannedFor(const std::vector<PlannedPlace>& plan, int card) {
+    for (const PlannedPlace& p : plan)
+        if (p.card == card) return &p;
+    return nullptr;
+}
+
+} // namespace
+
+std::string DeckOrderText(std::int16_t deck, const std::vector<PlannedPlace>& plan) {
     std::string text;
     const int last = std::min<int>(Game.totalCards, kMaxCards);
     for (int card = 1; card <= last; ++card) {
         const CardRecord& c = Cards[card];
         if (c.deck != deck) continue;
+        if (const PlannedPlace* planned = PlannedFor(plan, card)) {
+            text += Padded3(planned->position);
+            continue;
+        }
         // A discarded card keeps a positive place in its discard pile; the other side must not
         // take that for a place in the draw pile.
         text += c.pilePosition > 0 && !c.inDiscardPile ? Padded3(c.pilePosition) : "$$$";
@@ -263,13 +289,14 @@ std::string DeckOrderText(std::int16_t deck) {
     return text;
 }
 
-std::string DeckTurnsText(std::int16_t deck) {
+std::string DeckTurnsText(std::int16_t deck, const std::vector<PlannedPlace>& plan) {
     std::string text;
     const int last = std::min<int>(Game.totalCards, kMaxCards);
     for (int card = 1; card <= last; ++card) {
         if (Cards[card].deck != deck) continue;
         if (!text.empty()) text += ',';
-        text += std::to_string(Cards[card].rotation);
+        const PlannedPlace* planned = PlannedFor(plan, card);
+        text += std::to_string(planned ? planned->rotation : Cards[card].rotation);
     }
     return text;
 }

@@ -25,6 +25,8 @@ class DirectPlayOutbox final : public TableOutbox {
   public:
     bool Defers() const override;
     void WhenReturned(std::function<void()> act) override;
+    void AfterReturned(std::function<void()> act) override;
+    void SendPlannedShuffle(std::int16_t deck, const std::vector<PlannedPlace>& plan) override;
     void SendDrawCard(std::int16_t deck) override;
     void SendDrawCardToHand(std::int16_t deck) override;
     void SendCardMove(std::int16_t control, int leftTwips, int topTwips, Stacking stacking) override;
@@ -85,10 +87,10 @@ DirectPlayOutbox& NetOutbox();
 
 // The deck's draw order as the other side rebuilds it: three characters per card of the deck in
 // card order, its draw-pile position zero-padded, or "$$$" for a card outside the draw pile.
-std::string DeckOrderText(std::int16_t deck);
+std::string DeckOrderText(std::int16_t deck, const std::vector<PlannedPlace>& plan = {});
 // The turn of each card of a deck that shuffles and turns its cards, in the same order as the
 // deck order, comma-separated: the other side cannot draw the same random angles.
-std::string DeckTurnsText(std::int16_t deck);
+std::string DeckTurnsText(std::int16_t deck, const std::vector<PlannedPlace>& plan = {});
 
 // The two direct-play seats: entry 0 the server's, entry 1 the client's.
 extern std::array<NetPlayer, 2>& NetPlayerData;

@@ -521,7 +521,10 @@ void RunInOrder(const Row& row, const NetCommand& received) {
                  row.word + std::string(" of this side did not fit the server's table: it is not run"));
         return;
     }
-    Run(row, mine->command, false, true, mine->whenReturned);
+    if (Run(row, mine->command, false, true, mine->whenReturned) && mine->afterReturned) {
+        const OwnCommandScope scope;
+        mine->afterReturned();
+    }
 }
 
 } // namespace

@@ -73,7 +73,7 @@ std::string OrderFieldOfSend(const NetCommand& command) {
         return WriteOrderField({OrderField::Own, 0});
     }
     const long number = ++g_order.clientSent;
-    g_order.waiting.emplace_back(number, WaitingCommand{command, {}});
+    g_order.waiting.emplace_back(number, WaitingCommand{command, {}, {}});
     return WriteOrderField({OrderField::Sent, g_order.serverRun});
 }
 
@@ -89,6 +89,11 @@ std::string AnswerField(long number, bool ran) {
 void WhenLastSentReturns(std::function<void()> act) {
     if (g_order.play == TablePlay::Client && !g_order.waiting.empty())
         g_order.waiting.back().second.whenReturned = std::move(act);
+}
+
+void AfterLastSentReturns(std::function<void()> act) {
+    if (g_order.play == TablePlay::Client && !g_order.waiting.empty())
+        g_order.waiting.back().second.afterReturned = std::move(act);
 }
 
 std::optional<WaitingCommand> ServerCommandReceived(const OrderField& field) {

@@ -69,6 +69,9 @@ std::string AnswerField(long number, bool ran);
 // The client: what runs when the command last sent comes back, in place of the command's own
 // handler (an action that needs more of this side than its command carries).
 void WhenLastSentReturns(std::function<void()> act);
+// The client: what runs after the command's own handler when the command last sent comes back
+// (what an action does on this side besides what its command does).
+void AfterLastSentReturns(std::function<void()> act);
 
 // The client: one more of the server's commands run; for a command of its own returned or
 // refused, that command as it was sent, taken off the waiting ones. None when the server returns a
@@ -76,6 +79,7 @@ void WhenLastSentReturns(std::function<void()> act);
 struct WaitingCommand {
     NetCommand command;
     std::function<void()> whenReturned;
+    std::function<void()> afterReturned;
 };
 std::optional<WaitingCommand> ServerCommandReceived(const OrderField& field);
 // The client's commands that the server has not returned yet.

@@ -271,12 +271,12 @@ void CardActions::PutBackAndReshuffle_Click() {
     // Before the body: the other side takes the card off its table first, and the new order that
     // the shuffle sends then finds the card in the deck on both sides.
     Outbox().SendPutBackAndReshuffle(card, element);
-    // The deck's new order is this side's shuffle: it is made when the card is back in the deck.
+    // The deck's new order is this side's shuffle, made once the card is back in the deck, and
+    // taken in the server's order as well.
     if (Outbox().Defers())
-        return Outbox().WhenReturned([card] {
-            CardActions* now = CurrentActions();
-            const std::int16_t own = Cards[card].controlIndex;
-            if (now && now->CardOfElement(own) == card) now->PutBackAndReshuffle_body(own);
+        return Outbox().AfterReturned([card] {
+            const std::int16_t deck = Cards[card].deck;
+            if (ValidDeck(deck)) Outbox().SendPlannedShuffle(deck, PlanShuffle(deck, false, true));
         });
     if (CardOfElement(element) != card) return;
     PutBackAndReshuffle_body(element);

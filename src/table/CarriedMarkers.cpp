@@ -271,7 +271,7 @@ void AttachImageMarkerTo(std::int16_t n, std::int16_t card) {
 std::int16_t CardUnderNumericalMarker(std::int16_t m) {
     MainForm* table = CurrentTable();
     const controls::zLabelA* label = table && MarkerFlags::Contains(m) ? table->markerNum(m) : nullptr;
-    if (!label) return 0;
+    if (!label || label->Surface().Tag().empty()) return 0;
     const double on = LeadingNumber(label->Surface().Tag());
     if (on < 0 || on > ControlFlags::kLast || on != std::floor(on)) return 0;
     return CardOnTableControl(static_cast<std::int16_t>(on));

@@ -170,6 +170,15 @@ void CardActions::DisplayDrawDeckMenuItem_Click() {
 void CardActions::ReshuffleDrawDeckMenuItem_Click() {
     PressedDeck = -1;
     if (!ValidDeck(MenuDeck)) return;
+    if (Outbox().Defers()) {
+        // The new order is this side's; the deck takes it in the server's order.
+        const std::int16_t deck = MenuDeck;
+        Outbox().SendPlannedShuffle(deck, PlanShuffle(deck, false, true));
+        Outbox().AfterReturned([deck] {
+            if (IsLogEnabled()) AddLogEntry(DeckDisplayName(deck) + " reshuffled (without discard)");
+        });
+        return;
+    }
     ReshuffleDrawDeck_body(MenuDeck);
 }
 
@@ -279,6 +288,14 @@ void CardActions::MoveDiscard2Bottom_body(std::int16_t deck) {
 void CardActions::ReshuffleAction_Click() {
     PressedDeck = -1;
     if (!ValidDeck(MenuDeck)) return;
+    if (Outbox().Defers()) {
+        const std::int16_t deck = MenuDeck;
+        Outbox().SendPlannedShuffle(deck, PlanShuffle(deck, true, false));
+        Outbox().AfterReturned([deck] {
+            if (IsLogEnabled()) AddLogEntry(DeckDisplayName(deck) + " reshuffled");
+        });
+        return;
+    }
     ReshuffleDiscardPile_body(MenuDeck);
 }
 

@@ -7,6 +7,8 @@
 // tables across it. Positions are twips of the table.
 #pragma once
 
+#include "state/DecksMgmt.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,6 +32,9 @@ class TableOutbox {
     // Where the action needs more of this side than its announcement carries: `act` runs in place
     // of the other side's handler when the action announced last comes back.
     virtual void WhenReturned(std::function<void()> /*act*/) {}
+    // What the action does on this side besides what its announcement does: `act` runs after the
+    // other side's handler when the action announced last comes back.
+    virtual void AfterReturned(std::function<void()> /*act*/) {}
 
     virtual void SendDrawCard(std::int16_t /*deck*/) {}
     virtual void SendDrawCardToHand(std::int16_t /*deck*/) {}
@@ -52,6 +57,9 @@ class TableOutbox {
     virtual void SendDiscardToPlay(std::int16_t /*deck*/) {}
     // A deck's new draw order; the shuffles of a game's set-up are not announced.
     virtual void SendDeckShuffle(std::int16_t /*deck*/) {}
+    // The order a shuffle of the deck would give (PlanShuffle), announced before it is given: the
+    // deck takes it when the other side returns it.
+    virtual void SendPlannedShuffle(std::int16_t /*deck*/, const std::vector<PlannedPlace>& /*plan*/) {}
     // The cards chosen from a deck's draw pile.
     virtual void SendSelectedDraw(std::int16_t /*deck*/, const std::vector<std::int16_t>& /*cards*/) {}
     virtual void SendCardDropFromHand(std::int16_t /*card*/, int /*leftTwips*/, int /*topTwips*/,

@@ -75,9 +75,9 @@ class OrderedPlayTest : public cardtest::DirectPlayTableTest {
         std::ostringstream out;
         out << Snapshot() << "|";
         for (int card = 1; card <= ::Game.totalCards; ++card)
-            if (const controls::TranspImg* image =
-                    actions().CardOfElement(Cards[card].controlIndex) == card ? table().crd(Cards[card].controlIndex)
-                                                                             : nullptr)
+            if (const controls::TranspImg* image = actions().CardOfElement(Cards[card].controlIndex) == card
+                                                       ? table().crd(Cards[card].controlIndex)
+                                                       : nullptr)
                 out << 'c' << card << '@' << image->Surface().Left() << ',' << image->Surface().Top() << ' ';
         for (int m = 0; m + 1 < NextNumMarker; ++m)
             if (NumMarkerInUse[m] != kFalse)
@@ -209,14 +209,12 @@ TEST_F(OrderedPlayTest, AnActionReturnedByTheServerEndsAsTheSameActionRunAtOnce)
          },
          true},
         {"a new numerical marker", none, [](T& t) { t.table().Markers->addNumMarker_Click(); }},
-        {"a numerical marker stepped up",
-         [](T& t) { t.table().Markers->addNumMarker_Click(); },
+        {"a numerical marker stepped up", [](T& t) { t.table().Markers->addNumMarker_Click(); },
          [](T& t) {
              t.table().Markers->MenuMarker = 0;
              t.table().Markers->Increase1.Choose();
          }},
-        {"a numerical marker deleted",
-         [](T& t) { t.table().Markers->addNumMarker_Click(); },
+        {"a numerical marker deleted", [](T& t) { t.table().Markers->addNumMarker_Click(); },
          [](T& t) {
              t.table().Markers->MenuMarker = 0;
              t.table().Markers->DeleteMarkerNum.Choose();
