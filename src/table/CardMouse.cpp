@@ -52,7 +52,10 @@ void CardActions::crd_MouseDown(int index, int button, int shift, platform::Pixe
     } else {
         KeepStackingDrag = kFalse;
         SendToBackDrag = ToFlag(shift == platform::keys::kShift);
-        SettleStacking(element, SendToBackDrag == kFalse ? Stacking::Front : Stacking::Back);
+        // A card this side may not move keeps its place among the others too: the other side
+        // hears nothing of a refused move, so neither table restacks.
+        if (!dragRefused_)
+            SettleStacking(element, SendToBackDrag == kFalse ? Stacking::Front : Stacking::Back);
     }
     if (shift == kCtrlKey) ToggleCardSelection(element);
 }
