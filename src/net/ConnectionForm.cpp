@@ -5,6 +5,7 @@
 #include "common/Numbers.h"
 #include "net/MultiplayerMgmt.h"
 #include "net/NetCommands.h"
+#include "net/TableOrder.h"
 #include "net/WireWords.h"
 #include "platform/Codec.h"
 #include "platform/Files.h"
@@ -193,6 +194,7 @@ void ConnectionForm::Form_Unload() {
     if (Chat) Chat->form.Unload();
     if (Hosts) Hosts->form.Unload();
     AllowGameTransferMessages(false);
+    StartTablePlay(TablePlay::Unordered);
     stage_ = Stage::Idle;
 }
 
@@ -253,7 +255,9 @@ std::string ConnectionForm::SendSetup(const std::string& name, const std::string
     for (const std::string& text : {name, game, option})
         if (text.find(kNetSeparator) != std::string::npos)
             return "The name, the game and the option cannot hold the character \xA7";
-    const std::optional<std::string> message = ComposeMessage(wire::kSetup, {name, game, player, option});
+    // The last field, which a server that does not order its table does not read, offers ordered play.
+    const std::optional<std::string> message =
+        ComposeMessage(wire::kSetup, {name, game, player, option, kOrderedPlayWord});
     if (!message) return "The name, the game and the option cannot hold " + std::string(kNetTerminator);
     SendNetData(*message);
     platform::PumpEvents();
@@ -262,6 +266,8 @@ std::string ConnectionForm::SendSetup(const std::string& name, const std::string
 
 void ConnectionForm::StartListeningForClient() {
     peerConnected_ = false;
+    orderedPeer_ = false;
+    StartTablePlay(TablePlay::Unordered);
     StartListening();
     Add2Log("Status", "Waiting for the client (state: " + std::to_string(NetSocketState()) + ")");
     WatchTimer.SetEnabled(true);
@@ -309,6 +315,8 @@ void ConnectionForm::ClientCMD_Click() {
     AllowGameTransferMessages(true);
     stage_ = Stage::Requested;
     serverDataReceived_ = false;
+    orderedPeer_ = false;
+    StartTablePlay(TablePlay::Unordered);
     ConnectToHost(IPtxt.Text());
     peerConnected_ = false;
     WatchTimer.SetEnabled(true);

@@ -147,6 +147,8 @@ class ConnectionForm {
     std::unique_ptr<RunningGame> game_;
     Stage stage_ = Stage::Idle;
     bool serverDataReceived_ = false;
+    // The other side orders its table as this side does (both added the word of ordered play).
+    bool orderedPeer_ = false;
     // The game's record as sent or received: both sides deal from it.
     std::string gameRecord_;
     // The connection watched was made: its closing is the other side's going.

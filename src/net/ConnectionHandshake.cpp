@@ -7,6 +7,7 @@
 #include "common/Numbers.h"
 #include "net/MultiplayerMgmt.h"
 #include "net/NetCommands.h"
+#include "net/TableOrder.h"
 #include "net/WireWords.h"
 #include "platform/Codec.h"
 #include "platform/Files.h"
@@ -122,6 +123,7 @@ void ConnectionForm::AnalizeData(const NetCommand& command) {
         return RefuseRequest("the request is longer than " + std::to_string(kMaxNetMessage) + " bytes");
     const std::vector<std::string>& f = command.fields;
     NetPlayerData[1] = NetPlayer{f[0], f[1], f[3], std::to_string(LeadingInt16(f[2]))};
+    orderedPeer_ = f.size() > 4 && f[4] == kOrderedPlayWord;
     Add2Log("Received", "Name='" + f[0] + "' Game=" + f[1] + " ID=" + f[2] + " OPT=" + f[3]);
     const std::string refusal = SetupRefusal(command);
     if (!refusal.empty()) return RefuseRequest(refusal);
@@ -156,8 +158,10 @@ void ConnectionForm::RefuseRequest(const std::string& reason) {
 void ConnectionForm::SendServerData() {
     const NetPlayer& own = NetPlayerData[0];
     // The seat travels after a blank, as the command's row writes its numbers.
-    const std::optional<std::string> message =
-        ComposeMessage(wire::kServerData, {own.name, own.game, SeatOf(own), own.option});
+    std::vector<WireValue> values = {own.name, own.game, SeatOf(own), own.option};
+    // A client that offered ordered play is told that this side orders the table.
+    if (orderedPeer_) values.emplace_back(kOrderedPlayWord);
+    const std::optional<std::string> message = ComposeMessage(wire::kServerData, values);
     if (message) SendNetData(*message);
 }
 
@@ -173,6 +177,7 @@ void ConnectionForm::RecvServerData(const NetCommand& command) {
         return;
     }
     NetPlayerData[0] = NetPlayer{f[0], f[1], f[3], std::to_string(seat)};
+    orderedPeer_ = f.size() > 4 && f[4] == kOrderedPlayWord;
     serverDataReceived_ = true;
 }
 
@@ -260,6 +265,9 @@ void ConnectionForm::ShowTable() {
     AllowGameTransferMessages(false);
     WatchTimer.SetEnabled(false);
     stage_ = Stage::Playing;
+    StartTablePlay(!orderedPeer_           ? TablePlay::Unordered
+                   : NetRole == kNetServer ? TablePlay::Server
+                                           : TablePlay::Client);
     MainForm& table = game_->Table();
     table.Window().Show();
     if (!PanelCarriesToolBar(table)) ShowToolBar(table);

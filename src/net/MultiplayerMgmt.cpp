@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 #include "net/NetCommands.h"
 #include "net/NetSocket.h"
+#include "net/TableOrder.h"
 #include "net/WireWords.h"
 #include "services/DebugMgmt.h"
 #include "state/CardTransitions.h"
@@ -27,6 +28,13 @@ void SendOverConnection(const std::string& command, const std::vector<std::strin
 }
 
 NetSendHook g_sendHook = SendOverConnection;
+int g_ownCommands = 0;
+
+// Copied first: a hook may replace itself while it sends.
+void Hand(const std::string& command, const std::vector<std::string>& fields) {
+    const NetSendHook hook = g_sendHook;
+    if (hook) hook(command, fields);
+}
 
 using Values = std::vector<WireValue>;
 
@@ -41,14 +49,13 @@ Values WithCard(Values values, std::int16_t control) {
 // The fields are written as the received command table's row of the word declares them.
 void Send(const char* command, const Values& values) {
     if (GameMode != kModeDirect) return;
-    const std::optional<std::vector<std::string>> fields = ComposeFields(command, values);
+    std::optional<std::vector<std::string>> fields = ComposeFields(command, values);
     if (!fields) {
         DebugLog("net", std::string(command) + " not sent: its values do not fit the command's fields");
         return;
     }
-    // Copied first: a hook may replace itself while it sends.
-    const NetSendHook hook = g_sendHook;
-    if (hook) hook(command, *fields);
+    if (CurrentTablePlay() != TablePlay::Unordered) fields->push_back(OrderFieldOfSend({command, *fields}));
+    Hand(command, *fields);
 }
 
 } // namespace
@@ -62,6 +69,40 @@ NetSendHook SetNetSendHook(NetSendHook hook) {
     return std::exchange(g_sendHook, std::move(hook));
 }
 
+void SendOrderAnswer(const std::string& word, const std::string& field) {
+    Hand(word, {field});
+}
+
+OwnCommandScope::OwnCommandScope() {
+    ++g_ownCommands;
+}
+OwnCommandScope::~OwnCommandScope() {
+    --g_ownCommands;
+}
+bool RunningOwnCommand() {
+    return g_ownCommands > 0;
+}
+
+bool DirectPlayOutbox::Defers() const {
+    return GameMode == kModeDirect && AwaitsServerOrder();
+}
+
+void DirectPlayOutbox::WhenReturned(std::function<void()> act) {
+    WhenLastSentReturns(std::move(act));
+}
+
+void DirectPlayOutbox::AfterReturned(std::function<void()> act) {
+    AfterLastSentReturns(std::move(act));
+}
+
+void DirectPlayOutbox::SendPlannedShuffle(std::int16_t deck, const std::vector<PlannedPlace>& plan) {
+    if (GameMode != kModeDirect) return;
+    Values values = {deck, DeckOrderText(deck, plan)};
+    if (deck >= 0 && deck < kMaxDecks && Game.decks[deck].shuffleAndRotate != kFalse)
+        values.emplace_back(DeckTurnsText(deck, plan));
+    Send(wire::kDeckShuffle, values);
+}
+
 void DirectPlayOutbox::SendDrawCard(std::int16_t deck) {
     Send(wire::kDrawCard, {deck});
 }
@@ -70,9 +111,12 @@ void DirectPlayOutbox::SendDrawCardToHand(std::int16_t deck) {
     Send(wire::kDrawCardToHand, {deck});
 }
 
-void DirectPlayOutbox::SendCardMove(std::int16_t control, int leftTwips, int topTwips) {
+void DirectPlayOutbox::SendCardMove(std::int16_t control, int leftTwips, int topTwips, Stacking stacking) {
     if (GameMode != kModeDirect) return;
-    Send(wire::kCardMove, WithCard({control, leftTwips, topTwips}, control));
+    Values values = WithCard({control, leftTwips, topTwips}, control);
+    // How the card stands follows the card; a side that does not read it raises the card.
+    if (values.size() == 4) values.emplace_back(StackingWord(stacking));
+    Send(wire::kCardMove, values);
 }
 
 void DirectPlayOutbox::SendCardDiscard(std::int16_t card, std::int16_t control) {
@@ -178,12 +222,14 @@ void DirectPlayOutbox::SendMarkerNew(const std::string& definition) {
 }
 
 void DirectPlayOutbox::SendMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips,
-                                      int topTwips) {
-    Send(wire::kMarkerMove, {marker, zOrderIndex, leftTwips, topTwips});
+                                      int topTwips, std::int16_t card) {
+    Send(wire::kMarkerMove, {marker, zOrderIndex, leftTwips, topTwips, card});
 }
 
-void DirectPlayOutbox::SendMarkerUpdate(std::int16_t marker, const std::string& text) {
-    Send(wire::kMarkerUpdate, {marker, text});
+void DirectPlayOutbox::SendMarkerUpdate(std::int16_t marker, const std::string& text,
+                                        const std::string& was) {
+    if (was.empty()) return Send(wire::kMarkerUpdate, {marker, text});
+    Send(wire::kMarkerUpdate, {marker, text, was});
 }
 
 void DirectPlayOutbox::SendMarkerRotate(std::int16_t marker, bool toLeft) {
@@ -200,8 +246,8 @@ void DirectPlayOutbox::SendGraphMarkerNew(std::int16_t kind, std::int16_t owner,
 }
 
 void DirectPlayOutbox::SendGraphMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips,
-                                           int topTwips) {
-    Send(wire::kImageMarkerMove, {marker, zOrderIndex, leftTwips, topTwips});
+                                           int topTwips, std::int16_t card) {
+    Send(wire::kImageMarkerMove, {marker, zOrderIndex, leftTwips, topTwips, card});
 }
 
 void DirectPlayOutbox::SendGraphMarkerDelete(std::int16_t marker) {
@@ -216,12 +262,26 @@ void DirectPlayOutbox::SendDiceRoll(std::int16_t die, const std::string& result,
     Send(wire::kDiceRoll, {die, result, kind});
 }
 
-std::string DeckOrderText(std::int16_t deck) {
+namespace {
+
+const PlannedPlace* PlannedFor(const std::vector<PlannedPlace>& plan, int card) {
+    for (const PlannedPlace& p : plan)
+        if (p.card == card) return &p;
+    return nullptr;
+}
+
+} // namespace
+
+std::string DeckOrderText(std::int16_t deck, const std::vector<PlannedPlace>& plan) {
     std::string text;
     const int last = std::min<int>(Game.totalCards, kMaxCards);
     for (int card = 1; card <= last; ++card) {
         const CardRecord& c = Cards[card];
         if (c.deck != deck) continue;
+        if (const PlannedPlace* planned = PlannedFor(plan, card)) {
+            text += Padded3(planned->position);
+            continue;
+        }
         // A discarded card keeps a positive place in its discard pile; the other side must not
         // take that for a place in the draw pile.
         text += c.pilePosition > 0 && !c.inDiscardPile ? Padded3(c.pilePosition) : "$$$";
@@ -229,13 +289,14 @@ std::string DeckOrderText(std::int16_t deck) {
     return text;
 }
 
-std::string DeckTurnsText(std::int16_t deck) {
+std::string DeckTurnsText(std::int16_t deck, const std::vector<PlannedPlace>& plan) {
     std::string text;
     const int last = std::min<int>(Game.totalCards, kMaxCards);
     for (int card = 1; card <= last; ++card) {
         if (Cards[card].deck != deck) continue;
         if (!text.empty()) text += ',';
-        text += std::to_string(Cards[card].rotation);
+        const PlannedPlace* planned = PlannedFor(plan, card);
+        text += std::to_string(planned ? planned->rotation : Cards[card].rotation);
     }
     return text;
 }
@@ -245,6 +306,7 @@ bool IsServer() {
 }
 
 std::int16_t AdversarySeat() {
+    if (RunningOwnCommand()) return Game.CurrentPlayer;
     const std::int16_t seat = LeadingInt16(NetPlayerData[IsServer() ? 1 : 0].seatId);
     const int seats = std::clamp<int>(Game.playerCount, 0, kMaxPlayers);
     if ((seat >= 1 && seat <= seats) || seat == kArbitratorSeat) return seat;

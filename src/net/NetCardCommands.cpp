@@ -109,7 +109,8 @@ void RecvDrawCard(RunningGame& game, const NetCommand& c) {
 }
 
 void RecvCardMove(RunningGame& game, const NetCommand& c) {
-    game.Actions().MoveCard_body(Whole(c.fields[0]), Twips(c.fields[1]), Twips(c.fields[2]));
+    game.Actions().MoveCard_body(Whole(c.fields[0]), Twips(c.fields[1]), Twips(c.fields[2]),
+                                 StackingOf(c.fields[4]));
 }
 
 void RecvDiscardToPlay(RunningGame& game, const NetCommand& c) {

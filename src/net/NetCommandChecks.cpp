@@ -3,6 +3,7 @@
 // expects it, room for a new marker or card, a game that keeps its hands where the command goes).
 #include "common/Helpers.h"
 #include "net/NetCommandsInternal.h"
+#include "net/TableOrder.h"
 #include "state/DecksMgmt.h"
 #include "state/HandMgmt.h"
 #include "state/Helpers.h"
@@ -189,9 +190,12 @@ const char* FitsNewCard(const NetCommand& c) {
     const std::string& line = c.fields[1];
     if (!GetBoolDirective("GAME", "cards_can_be_added", false)) return "the game adds no cards";
     if (deck >= Game.common_decks || Game.decks[deck].owner != 0) return "the deck is no common deck";
+    // In ordered play the card takes the next number in the server's order, whatever number the
+    // client's table would have given it when it asked.
     const int card = Whole(c.fields[2]);
-    if (card != Game.totalCards + 1 || card > kMaxCards)
+    if (CurrentTablePlay() == TablePlay::Unordered && card != Game.totalCards + 1)
         return "the card's number is not the next free one here";
+    if (Game.totalCards + 1 > kMaxCards) return "the game holds as many cards as it can";
     if (line.empty() || line.find_first_of(",\r\n") != std::string::npos || !IsPlainRelativePath(line))
         return "the card line is not one";
     return nullptr;

@@ -7,7 +7,9 @@
 
 #include "common/Messages.h"
 #include "common/Numbers.h"
+#include "net/MultiplayerMgmt.h"
 #include "net/NetCommandsInternal.h"
+#include "net/TableOrder.h"
 #include "net/WireWords.h"
 #include "platform/Twips.h"
 #include "services/DebugMgmt.h"
@@ -38,9 +40,41 @@ int Twips(const std::string& field) {
     return static_cast<int>(std::nearbyint(*WireNumber(field) * platform::kTwipsPerPixelX));
 }
 
+namespace {
+
+struct StackingName {
+    Stacking stacking;
+    const char* word;
+};
+constexpr StackingName kStackings[] = {{Stacking::Front, "FRONT"},
+                                       {Stacking::Back, "BACK"},
+                                       {Stacking::Keep, "KEEP"},
+                                       {Stacking::Still, "STILL"}};
+
+} // namespace
+
+Stacking StackingOf(const std::string& field) {
+    for (const StackingName& s : kStackings)
+        if (field == s.word) return s.stacking;
+    return Stacking::Front;
+}
+
+} // namespace net_commands
+
+const char* StackingWord(Stacking stacking) {
+    for (const net_commands::StackingName& s : net_commands::kStackings)
+        if (s.stacking == stacking) return s.word;
+    return "FRONT";
+}
+
+namespace net_commands {
+
 bool Fits(Field kind, const std::string& field) {
     if (kind == Field::Text) return true;
     if (kind == Field::Turn) return field == "L" || field == "R";
+    if (kind == Field::Stacking)
+        return std::any_of(std::begin(kStackings), std::end(kStackings),
+                           [&field](const StackingName& s) { return field == s.word; });
     if (kind == Field::Pixels) {
         const std::optional<double> pixels = WireNumber(field);
         if (!pixels) return false;
@@ -53,6 +87,8 @@ bool Fits(Field kind, const std::string& field) {
     switch (kind) {
     case Field::Card:
         return n >= 1 && n <= Game.totalCards && CardTable::Contains(n);
+    case Field::LaidOn:
+        return n == 0 || (n >= 1 && n <= Game.totalCards && CardTable::Contains(n) && OnTable(n));
     case Field::Control: {
         const MainForm* table = CurrentTable();
         return table && table->cardActions && table->cardActions->CardOfElement(n) != 0;
@@ -75,6 +111,7 @@ bool Fits(Field kind, const std::string& field) {
     case Field::Whole:
     case Field::Text:
     case Field::Turn:
+    case Field::Stacking:
     case Field::Pixels:
         return true;
     }
@@ -103,6 +140,9 @@ struct Row {
     void (*handler)(const NetCommand&) = nullptr;
     // The handler of a command of the table window, given the game whose table it acts on.
     void (*play)(RunningGame&, const NetCommand&) = nullptr;
+    // Where this side's own command, returned by the server in its order, runs otherwise than the
+    // other side's would (a draw for this side's seat, with what this side's player sees of it).
+    void (*own)(RunningGame&, const NetCommand&) = nullptr;
     // The fields that name a card and the sender's control of it (-1 when none, else field
     // indexes from 0). The card must lie on this table; its control here stands in for the
     // sender's, which may number it otherwise.
@@ -146,9 +186,10 @@ const std::vector<Row>& Rows() {
          .optionalFields = 4},
         {.word = wire::kRefusal, .phase = Phase::Any, .handler = ToHandshake},
         {.word = wire::kClosed, .phase = Phase::Any, .handler = ToHandshake},
-        // The server's name, game, seat and option.
+        // The server's name, game, seat and option, and whether it orders the table.
         {.word = wire::kServerData,
          .fields = {Field::Text, Field::Text, Field::Text, Field::Text},
+         .trailingField = true,
          .signPlace = true,
          .phase = Phase::Any,
          .handler = ToHandshake},
@@ -238,13 +279,15 @@ const std::vector<Row>& Rows() {
          .phase = Phase::TableWindow,
          .play = RecvDrawCard,
          .fits = DeckHasACard},
+        // The sender's control, the place, the card it shows there and how it stands among the
+        // others (both of which a sender may leave out).
         {.word = wire::kCardMove,
-         .fields = {Field::Whole, Field::Pixels, Field::Pixels, Field::Card},
+         .fields = {Field::Whole, Field::Pixels, Field::Pixels, Field::Card, Field::Stacking},
          .phase = Phase::TableWindow,
          .play = RecvCardMove,
          .cardField = 3,
          .controlField = 0,
-         .optionalFields = 1},
+         .optionalFields = 2},
         {.word = wire::kDiscardToPlay,
          .fields = {Field::Deck},
          .phase = Phase::TableWindow,
@@ -291,24 +334,30 @@ const std::vector<Row>& Rows() {
          .phase = Phase::TableWindow,
          .play = RecvMarkerNew,
          .fits = NumMarkerFree},
+        // The marker, its stacking entry, its place and the card it lies on (which a sender may leave
+        // out: the marker then lies on the card this side finds under it).
         {.word = wire::kMarkerMove,
-         .fields = {Field::NumMarker, Field::NumMarker, Field::Pixels, Field::Pixels},
+         .fields = {Field::NumMarker, Field::NumMarker, Field::Pixels, Field::Pixels, Field::LaidOn},
          .phase = Phase::TableWindow,
-         .play = RecvMarkerMove},
+         .play = RecvMarkerMove,
+         .optionalFields = 1},
+        // The marker, its new caption and, from a step, the caption it stepped from.
         {.word = wire::kMarkerUpdate,
-         .fields = {Field::NumMarker, Field::Text},
+         .fields = {Field::NumMarker, Field::Text, Field::Text},
          .trailingField = true,
          .phase = Phase::TableWindow,
-         .play = RecvMarkerUpdate},
+         .play = RecvMarkerUpdate,
+         .optionalFields = 1},
         {.word = wire::kImageMarkerNew,
          .fields = {Field::Kind, Field::Owner, Field::Pixels, Field::Pixels},
          .phase = Phase::TableWindow,
          .play = RecvGraphMarkerNew,
          .fits = GraphMarkerCanBeMade},
         {.word = wire::kImageMarkerMove,
-         .fields = {Field::ImageMarker, Field::ImageMarker, Field::Pixels, Field::Pixels},
+         .fields = {Field::ImageMarker, Field::ImageMarker, Field::Pixels, Field::Pixels, Field::LaidOn},
          .phase = Phase::TableWindow,
-         .play = RecvGraphMarkerMove},
+         .play = RecvGraphMarkerMove,
+         .optionalFields = 1},
         {.word = wire::kNewCard,
          .fields = {Field::Deck, Field::Text, Field::Whole, Field::Whole},
          .phase = Phase::TableWindow,
@@ -350,14 +399,132 @@ const std::vector<Row>& Rows() {
 
 // A table command that does not fit this table means that the two tables went apart (or that the
 // other side is not an honest copy): the players are told once per connection, for they should
-// bring the tables together again, and every drop goes to the debug log.
-void Drop(const Row& row, const NetCommand& c, const std::string& why) {
-    DebugLog("dropped", c.word + " (" + std::to_string(c.fields.size()) + " fields): " + why);
-    if (row.phase == Phase::Any || g_toldApartOn == NetConnectionSerial()) return;
+// bring the tables together again, and every drop goes to the debug log. One that crossed a command
+// of this side on the wire (the server's order says so) only lost a race: it is dropped unsaid.
+void Drop(const Row& row, const NetCommand& c, const std::string& why, bool quiet = false) {
+    DebugLog("dropped", c.word + " (" + std::to_string(c.fields.size()) + " fields): " + why +
+                            (quiet ? " (it crossed a command of this side)" : ""));
+    if (quiet || row.phase == Phase::Any || g_toldApartOn == NetConnectionSerial()) return;
     g_toldApartOn = NetConnectionSerial();
     ShowMsg("The other side's command " + c.word +
             " does not fit this table: the two tables differ. Save the game and continue it from the save "
             "on both sides to play on with equal tables.");
+}
+
+const Row* RowOf(std::string_view word) {
+    for (const Row& row : Rows())
+        if (word == row.word) return &row;
+    return nullptr;
+}
+
+// Checks a received command against its row and this table, and runs its handler (this side's own
+// handler when `own`, or `instead` when given); false when it was dropped.
+bool Run(const Row& row, const NetCommand& received, bool quiet, bool own,
+         const std::function<void()>& instead = {}) {
+    // The one game the table's commands act on: the game on the table as the command arrives.
+    RunningGame* game = CurrentGame();
+    CardActions* actions = game ? game->Table().cardActions.get() : nullptr;
+    const std::size_t n = row.fields.size();
+    const std::size_t given = received.fields.size();
+    // A table arrives only while a game is played: a command before that is not a sign of tables
+    // gone apart.
+    if (row.phase != Phase::Any && Game.GamePhase != kPhasePlaying && Game.GamePhase != kPhaseEnded) {
+        DebugLog("dropped", received.word + ": no table is being played");
+        return false;
+    }
+    if (row.phase == Phase::TableWindow && !actions) {
+        DebugLog("dropped", received.word + ": no table window is open");
+        return false;
+    }
+    if ((given > n && !row.trailingField) || given + row.optionalFields < n) {
+        Drop(row, received, "expected " + std::to_string(n) + " fields", quiet);
+        return false;
+    }
+    for (std::size_t i = 0; i < std::min(n, given); ++i)
+        if (!Fits(row.fields[i], received.fields[i])) {
+            Drop(row, received, "field " + std::to_string(i + 2) + " is out of range: " + received.fields[i],
+                 quiet);
+            return false;
+        }
+    // Fields a sender left out read as empty.
+    NetCommand command = received;
+    if (command.fields.size() < n) command.fields.resize(n);
+    if (row.fits)
+        if (const char* why = row.fits(command)) {
+            Drop(row, command, why, quiet);
+            return false;
+        }
+    const auto run = [&row, game, own, &instead](const NetCommand& checked) {
+        if (instead) return instead();
+        if (own && row.own) return row.own(*game, checked);
+        return row.play ? row.play(*game, checked) : row.handler(checked);
+    };
+    if (row.cardField >= 0) {
+        const auto cardField = static_cast<std::size_t>(row.cardField);
+        const auto controlField = static_cast<std::size_t>(row.controlField);
+        if (command.fields[cardField].empty()) {
+            // A sender that names no card: the control it names must show one here.
+            if (actions->CardOfElement(Whole(command.fields[controlField])) == 0) {
+                Drop(row, command, "the control shows no card", quiet);
+                return false;
+            }
+        } else {
+            const std::int16_t card = Whole(command.fields[cardField]);
+            const std::int16_t mine = Cards[card].controlIndex;
+            if (actions->CardOfElement(mine) != card) {
+                Drop(row, command, "the card is not on the table", quiet);
+                return false;
+            }
+            // The card's control here stands in for the sender's, which may number it otherwise.
+            command.fields[controlField] = std::to_string(mine);
+        }
+    }
+    if (own) {
+        const OwnCommandScope scope;
+        run(command);
+    } else {
+        run(command);
+    }
+    return true;
+}
+
+// A table command in ordered play: its last field says where it stands in the server's order.
+void RunInOrder(const Row& row, const NetCommand& received) {
+    NetCommand command = received;
+    const std::optional<OrderField> field =
+        command.fields.empty() ? std::nullopt : ReadOrderField(command.fields.back());
+    if (!field) {
+        Drop(row, received, "it has no place in the order of the table");
+        return;
+    }
+    command.fields.pop_back();
+    if (CurrentTablePlay() == TablePlay::Server) {
+        if (field->kind != OrderField::Sent)
+            return Drop(row, received, "the client sent a server's order field");
+        const ReceivedFromClient from = ClientCommandReceived(*field);
+        const bool ran = Run(row, command, from.crossed, false);
+        return SendOrderAnswer(row.word, AnswerField(from.number, ran));
+    }
+    if (field->kind == OrderField::Sent) return Drop(row, received, "the server sent a client's order field");
+    if (field->kind == OrderField::Own) {
+        ServerCommandReceived(*field);
+        Run(row, command, false, false);
+        return;
+    }
+    const std::optional<WaitingCommand> mine = ServerCommandReceived(*field);
+    if (!mine || mine->command.word != row.word) {
+        Drop(row, received, "the server returned a command this side did not send next");
+        return;
+    }
+    if (field->kind == OrderField::Refused) {
+        DebugLog("net",
+                 row.word + std::string(" of this side did not fit the server's table: it is not run"));
+        return;
+    }
+    if (Run(row, mine->command, false, true, mine->whenReturned) && mine->afterReturned) {
+        const OwnCommandScope scope;
+        mine->afterReturned();
+    }
 }
 
 } // namespace
@@ -382,48 +549,11 @@ void DispatchNetCommand(const NetCommand& received) {
         if (received.word == wire::kSetup) ToHandshake(received);
         return;
     }
-    // The one game the table's commands act on: the game on the table as the command arrives.
-    RunningGame* game = CurrentGame();
-    CardActions* actions = game ? game->Table().cardActions.get() : nullptr;
-    for (const Row& row : Rows()) {
-        if (received.word != row.word) continue;
-        const std::size_t n = row.fields.size();
-        const std::size_t given = received.fields.size();
-        // A table arrives only while a game is played: a command before that is not a sign of
-        // tables gone apart.
-        if (row.phase != Phase::Any && Game.GamePhase != kPhasePlaying && Game.GamePhase != kPhaseEnded)
-            return DebugLog("dropped", received.word + ": no table is being played");
-        if (row.phase == Phase::TableWindow && !actions)
-            return DebugLog("dropped", received.word + ": no table window is open");
-        if ((given > n && !row.trailingField) || given + row.optionalFields < n)
-            return Drop(row, received, "expected " + std::to_string(n) + " fields");
-        for (std::size_t i = 0; i < std::min(n, given); ++i)
-            if (!Fits(row.fields[i], received.fields[i]))
-                return Drop(row, received,
-                            "field " + std::to_string(i + 2) + " is out of range: " + received.fields[i]);
-        // Fields a sender left out read as empty.
-        NetCommand command = received;
-        if (command.fields.size() < n) command.fields.resize(n);
-        if (row.fits)
-            if (const char* why = row.fits(command)) return Drop(row, command, why);
-        const auto run = [&row, game](const NetCommand& checked) {
-            return row.play ? row.play(*game, checked) : row.handler(checked);
-        };
-        if (row.cardField < 0) return run(command);
-        const auto cardField = static_cast<std::size_t>(row.cardField);
-        const auto controlField = static_cast<std::size_t>(row.controlField);
-        if (command.fields[cardField].empty()) {
-            // A sender that names no card: the control it names must show one here.
-            if (actions->CardOfElement(Whole(command.fields[controlField])) == 0)
-                return Drop(row, command, "the control shows no card");
-            return run(command);
-        }
-        const std::int16_t card = Whole(command.fields[cardField]);
-        const std::int16_t own = Cards[card].controlIndex;
-        if (actions->CardOfElement(own) != card) return Drop(row, command, "the card is not on the table");
-        // The card's control here stands in for the sender's, which may number it otherwise.
-        command.fields[controlField] = std::to_string(own);
-        return run(command);
+    if (const Row* row = RowOf(received.word)) {
+        if (row->phase != Phase::Any && CurrentTablePlay() != TablePlay::Unordered)
+            return RunInOrder(*row, received);
+        Run(*row, received, false, false);
+        return;
     }
     const std::string word = received.word.substr(0, 40);
     DebugLog("dropped", "unknown command " + word);
@@ -434,15 +564,9 @@ void DispatchNetCommand(const NetCommand& received) {
 
 namespace {
 
-const Row* RowOf(std::string_view word) {
-    for (const Row& row : Rows())
-        if (word == row.word) return &row;
-    return nullptr;
-}
-
 std::optional<std::string> Written(const Row& row, Field kind, const WireValue& value) {
     if (!value.IsNumber()) {
-        if (kind == Field::Text || kind == Field::Turn) return value.Text();
+        if (kind == Field::Text || kind == Field::Turn || kind == Field::Stacking) return value.Text();
         return std::nullopt;
     }
     if (kind == Field::Pixels)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "net/NetSocket.h"
+#include "table/Outbox.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,9 @@ std::optional<std::string> ComposeMessage(std::string_view word, const std::vect
 using NetCommandHook = std::function<void(const NetCommand&)>;
 NetCommandHook SetHandshakeHandler(NetCommandHook handler);
 NetCommandHook SetChatHandler(NetCommandHook handler);
+
+// How a moved card stands among the others, as a CMOVE's last field writes it.
+const char* StackingWord(Stacking stacking);
 
 // A number field as the protocol writes it: decimal, perhaps signed, perhaps with a fraction and
 // surrounded by blanks; none for anything else, NaN, infinities and numbers beyond a double.

@@ -4,6 +4,7 @@
 // NetMarkerCommands.cpp).
 #pragma once
 
+#include "net/NetCommands.h"
 #include "net/NetSocket.h"
 
 #include <cstddef>
@@ -29,12 +30,17 @@ enum class Field {
     NumMarker,   // a numerical marker in use
     ImageMarker, // the control of an image marker in use
     Turn,        // "L" (left) or "R" (right)
+    Stacking,    // how a moved card stands among the others: "FRONT", "BACK", "KEEP" or "STILL"
+    LaidOn,      // the card a marker lies on: 0 for none, or a card lying on this table
     Whole,       // a whole 16-bit number
     Text,        // anything
 };
 
 // The reading of a field that fits its kind.
 std::int16_t Whole(const std::string& field);
+// A stacking field as written; a field left out (a sender that raises every card it moves) reads as
+// the front.
+Stacking StackingOf(const std::string& field);
 int Twips(const std::string& field);
 bool Fits(Field kind, const std::string& field);
 

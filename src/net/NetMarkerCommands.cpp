@@ -6,6 +6,7 @@
 #include "controls/zLabelA.h"
 #include "net/NetCommands.h"
 #include "net/NetCommandsInternal.h"
+#include "net/TableOrder.h"
 #include "services/DebugMgmt.h"
 #include "state/MarkersMgmt.h"
 #include "state/TableState.h"
@@ -48,14 +49,23 @@ void RecvMarkerMove(RunningGame& game, const NetCommand& c) {
         label->Surface().BringToFront();
     }
     BringToFrontZOrder(kZNumMarker, Whole(c.fields[1]), 0);
-    AttachNumericalMarker(marker);
+    if (c.fields[4].empty())
+        AttachNumericalMarker(marker);
+    else
+        AttachNumericalMarkerTo(marker, Whole(c.fields[4]));
 }
 
 void RecvMarkerUpdate(RunningGame& game, const NetCommand& c) {
     controls::zLabelA* label = game.Table().markerNum(Whole(c.fields[0]));
     if (!label) return;
-    if (!WireNumber(c.fields[1])) label->AutoSize(true);
-    label->caption(c.fields[1]);
+    std::string text = c.fields[1];
+    // A step that crossed another change of the marker (only the server's order makes one cross):
+    // the step counts on what the marker shows now.
+    const std::string& was = c.fields[2];
+    if (CurrentTablePlay() != TablePlay::Unordered && !was.empty() && label->caption() != was)
+        text = SteppedCaption(label->caption(), CaptionValue(text) - CaptionValue(was));
+    if (!WireNumber(text)) label->AutoSize(true);
+    label->caption(text);
     label->Surface().BringToFront();
 }
 
@@ -88,7 +98,10 @@ void RecvGraphMarkerMove(RunningGame& game, const NetCommand& c) {
                                   " " + std::to_string(left));
     const std::int16_t z = Whole(c.fields[1]);
     BringToFrontZOrder(kZImageMarker, z, 0);
-    AttachImageMarker(static_cast<std::int16_t>(z + 1));
+    if (c.fields[4].empty())
+        AttachImageMarker(static_cast<std::int16_t>(z + 1));
+    else
+        AttachImageMarkerTo(static_cast<std::int16_t>(z + 1), Whole(c.fields[4]));
 }
 
 } // namespace net_commands

@@ -116,15 +116,23 @@ void ReadResultTable(DiceDef& die) {
     die.markerMode = global || GetBoolDirective(section, "useMarkers", false);
 }
 
-std::optional<MarkerPlace> PlaceRolledMarker(const RollResult& result) {
+// Where the next rolled marker goes: the next step of the game's cascade, or nothing for the
+// marker's default place.
+std::optional<MarkerPlace> NextRolledMarkerPlace() {
     const std::string& cascade = DiceRollSettings.markerCascade;
-    if (cascade.empty()) return View().PlaceImageMarker(result.markerKind, result.markerOwner, -1, -1, false);
+    if (cascade.empty()) return std::nullopt;
     const std::vector<std::string> f = GetFields(cascade, 4);
     const int k = DiceMarkerCascade;
     const std::int32_t x = RoundToInt32(LeadingNumber(f[0]) + LeadingNumber(f[2]) * k);
     const std::int32_t y = RoundToInt32(LeadingNumber(f[1]) + LeadingNumber(f[3]) * k);
     DiceMarkerCascade = ClampToInt16(k + 1LL);
-    return View().PlaceImageMarker(result.markerKind, result.markerOwner, x, y, true);
+    return MarkerPlace{x, y};
+}
+
+std::optional<MarkerPlace> PlaceRolledMarker(const RollResult& result) {
+    const std::optional<MarkerPlace> place = NextRolledMarkerPlace();
+    if (!place) return View().PlaceImageMarker(result.markerKind, result.markerOwner, -1, -1, false);
+    return View().PlaceImageMarker(result.markerKind, result.markerOwner, place->left, place->top, true);
 }
 
 } // namespace
@@ -167,6 +175,16 @@ std::optional<std::string> RollOnce(std::int16_t die, bool show) {
         return std::nullopt;
     }
     const RollResult result = ResultOf(def, RoundToInt32(value));
+    if (View().ChangesAwaitOrder()) {
+        // The player sees the roll at once; its place in the ring of rolls, and its marker, come
+        // when the server returns them in its order.
+        if (show && g_observer)
+            g_observer->RollShown(DiceRollLines(NextDiceSerial(Game.diceSerial), def.name, result.text));
+        const std::optional<MarkerPlace> place =
+            result.markerKind != -1 ? NextRolledMarkerPlace() : std::nullopt;
+        View().DiceRollAwaitsOrder(die, result.text, result.markerKind, result.markerOwner, place);
+        return result.text;
+    }
 
     Game.diceSerial = NextDiceSerial(Game.diceSerial);
     if (show && g_observer) g_observer->RollShown(DiceRollLines(Game.diceSerial, def.name, result.text));
@@ -211,6 +229,11 @@ std::int16_t NextDiceSerial(std::int16_t serial) {
     return serial >= std::numeric_limits<std::int16_t>::max() || serial < 0
                ? std::int16_t{1}
                : static_cast<std::int16_t>(serial + 1);
+}
+
+void EnterOwnRoll(std::int16_t die, const std::string& text) {
+    if (!ReceiveDiceRoll(die, text)) return;
+    if (DiceRollSettings.logRolls) AddLogEntry(Dice[die].name + ": " + text);
 }
 
 bool ReceiveDiceRoll(std::int16_t die, const std::string& text) {

@@ -36,6 +36,9 @@ std::int16_t NextDiceSerial(std::int16_t serial);
 // A roll the peer made: entered into the ring under the next serial, neither listed nor logged.
 // A die the game does not define is refused (false) and written to the debug log.
 bool ReceiveDiceRoll(std::int16_t die, const std::string& text);
+// This side's roll, returned by the server in its order: entered into the ring under the next
+// serial and logged as a roll of this side is.
+void EnterOwnRoll(std::int16_t die, const std::string& text);
 
 // The rolls of the ring, oldest first, as the roll window lists them: serial, TAB, die name, TAB
 // and the text's first line, then each further line after three TABs.

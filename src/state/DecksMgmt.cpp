@@ -161,14 +161,23 @@ std::vector<std::int16_t> BuildRandomOrder(std::int16_t n, bool keepOrder) {
     return order;
 }
 
-void ShuffleDeck(std::int16_t deck, bool discard, bool drawPile) {
-    if (!IsDeck(deck)) return;
+std::vector<PlannedPlace> PlanShuffle(std::int16_t deck, bool discard, bool drawPile) {
+    std::vector<PlannedPlace> plan;
+    if (!IsDeck(deck)) return plan;
     const DeckRecord& record = Game.decks[deck];
     const std::vector<int> taken = GatherForShuffle(deck, discard, drawPile);
     const int n = static_cast<int>(taken.size());
     const std::vector<std::int16_t> order = BuildRandomOrder(AsInt16(n), record.noReshuffle != kFalse);
     for (std::size_t i = 0; i < order.size(); ++i)
-        ReturnToDrawPile(AsInt16(taken[i]), order[i], record.shuffleAndRotate ? RandomRotation(record) : 0);
+        plan.push_back({AsInt16(taken[i]), order[i],
+                        record.shuffleAndRotate ? RandomRotation(record) : std::int16_t{0}});
+    return plan;
+}
+
+void ShuffleDeck(std::int16_t deck, bool discard, bool drawPile) {
+    if (!IsDeck(deck)) return;
+    for (const PlannedPlace& p : PlanShuffle(deck, discard, drawPile))
+        ReturnToDrawPile(p.card, p.position, p.rotation);
     View().DeckShuffled(deck);
 }
 

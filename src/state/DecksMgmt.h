@@ -14,6 +14,16 @@
 // holds positions 1 to N for its N cards, with no gap.
 void ShuffleDeck(std::int16_t deck, bool discard, bool drawPile);
 
+// Where a shuffle of the deck would put each card it takes, and how it would turn it, without
+// putting it there: the order a side that waits for the other side's order sends, and takes when
+// the order is returned. The same random draws as ShuffleDeck.
+struct PlannedPlace {
+    std::int16_t card;
+    std::int16_t position;
+    std::int16_t rotation;
+};
+std::vector<PlannedPlace> PlanShuffle(std::int16_t deck, bool discard, bool drawPile);
+
 // A permutation of 1..n (at most 500 numbers), or 1..n in order when keepOrder.
 std::vector<std::int16_t> BuildRandomOrder(std::int16_t n, bool keepOrder);
 

@@ -39,3 +39,10 @@ TableView* SetTableView(TableView* view) {
     g_view = view;
     return previous;
 }
+
+bool TableView::ChangesAwaitOrder() const {
+    return false;
+}
+
+void TableView::DiceRollAwaitsOrder(std::int16_t, const std::string&, std::int16_t, std::int16_t,
+                                    const std::optional<MarkerPlace>&) {}

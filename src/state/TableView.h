@@ -57,6 +57,15 @@ class TableView {
     // window passes the roll on in direct play, and the marker the roll placed with it.
     virtual void DiceRolled(std::int16_t die, const std::string& text, std::int16_t markerKind,
                             std::int16_t markerOwner, const std::optional<MarkerPlace>& marker);
+
+    // What changes the table both sides share waits for the other side's order (direct play as the
+    // client of a server that orders the table): a roll is then told and entered when it returns.
+    virtual bool ChangesAwaitOrder() const;
+    // The local player rolled a die while changes await the order: the table window tells the roll,
+    // and enters it (EnterOwnRoll) and places its marker (at `marker`, or the marker's default place)
+    // when the server returns them.
+    virtual void DiceRollAwaitsOrder(std::int16_t die, const std::string& text, std::int16_t markerKind,
+                                     std::int16_t markerOwner, const std::optional<MarkerPlace>& marker);
 };
 
 // The view in use: the table window's, or the do-nothing one.

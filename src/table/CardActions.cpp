@@ -14,6 +14,11 @@
 
 #include <cstdlib>
 
+CardActions* CurrentActions() {
+    MainForm* table = CurrentTable();
+    return table ? table->cardActions.get() : nullptr;
+}
+
 CardActions::CardActions(MainForm& table)
     : SelectionRectangle(table.BasePict.Handle()), table_(table), zoom_(std::make_unique<ZoomForm>()) {
     for (auto* hidden :

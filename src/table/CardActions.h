@@ -14,6 +14,7 @@
 #include "platform/Graphics.h"
 #include "platform/Menu.h"
 #include "state/TableState.h"
+#include "table/Outbox.h"
 
 #include <array>
 #include <cstdint>
@@ -101,10 +102,15 @@ class CardActions {
 
     // The deck and the discard pile.
     void DeckImg_DblClick(std::int16_t deck);
+    // The deck's top card drawn for this side's seat onto `control` (a new card control) or into
+    // the hand window, with the place and log lines of this side's own draw.
+    void DrawFromDeck(std::int16_t deck, std::int16_t control, bool toHandWindow);
     void DisplayDrawDeckMenuItem_Click();
     void ReshuffleDrawDeckMenuItem_Click();
     void ShowDiscardPile(std::int16_t deck);
     void DrawLastDiscardItem_Click();
+    // The discard pile's top card played back onto the table for `player`, this side's seat.
+    void PlayLastDiscard(std::int16_t deck, std::int16_t player);
     void MoveLastDiscard2Bottom_Click();
     void ReshuffleAction_Click();
 
@@ -135,9 +141,14 @@ class CardActions {
     void PutBack_body(std::int16_t element);
     void InvertCard_body(std::int16_t element);
     void GiveCard_body(std::int16_t element, std::int16_t card, std::int16_t seat);
-    // The card on the element lies at (x, y) twips on top of the others, its markers with it, and
-    // shows its face as that place says: what a drag of it left on the side that dragged it.
-    void MoveCard_body(std::int16_t element, int x, int y);
+    // The card on the element lies at (x, y) twips, its markers with it, stands among the others as
+    // `stacking` says, and shows its face as that place says: what a drag of it left on the side
+    // that dragged it.
+    void MoveCard_body(std::int16_t element, int x, int y, Stacking stacking = Stacking::Front);
+    // The card on the element and the markers lying on it take their place among the others as
+    // `stacking` says. The side that dragged it settles it so once the move is told, as the other
+    // side does when the move arrives, so that both stack the cards of a drag alike.
+    void SettleStacking(std::int16_t element, Stacking stacking);
     void EndGame_body();
     // A card found at the deck's next draw position, already given to its drawer, goes to the
     // table on `control` (or into the hand window). `mirrored`: the other side's draw repeated here.
@@ -188,6 +199,10 @@ class CardActions {
     bool draggedInHand_ = false;
     bool dragRefused_ = false;
 };
+
+// The card actions of the table on the screen; none between games. What runs when the server of
+// direct play returns an action asks for them afresh.
+CardActions* CurrentActions();
 
 // A card moved on the table from where it lay (in its owner's hand area or not) to where it lies
 // now: one that left the hand was played (and logged), one that came into it is held again. The

@@ -162,7 +162,7 @@ void CardActions::RotateCrd_Click() {
     if (EnemyHandRefuses(card, element, "You cannot rotate a card on your adversary's hand")) return;
     if (RestrictionRefuses(card, "ROTATE", "You are not permitted to rotate this card")) return;
     Outbox().SendCardRotate(element);
-    if (CardOfElement(element) != card) return;
+    if (Outbox().Defers() || CardOfElement(element) != card) return;
     RotateCard(element, -1);
 }
 
@@ -171,7 +171,7 @@ void CardActions::InvertCardMenuItem_Click() {
     const std::int16_t card = CardOfElement(element);
     if (card == 0) return;
     Outbox().SendCardInvert(element);
-    if (CardOfElement(element) != card) return;
+    if (Outbox().Defers() || CardOfElement(element) != card) return;
     InvertCard_body(element);
 }
 void CardActions::Flip_Click() {
@@ -181,7 +181,7 @@ void CardActions::Flip_Click() {
     if (EnemyHandRefuses(card, element, "You cannot inspect the cards on your enemy's hand")) return;
     if (RestrictionRefuses(card, "FLIP", "You are not permitted to flip this card")) return;
     Outbox().SendCardFlip(card, element);
-    if (CardOfElement(element) != card) return;
+    if (Outbox().Defers() || CardOfElement(element) != card) return;
     MenuCard = element;
     Flip_Click_body(card);
 }
@@ -192,6 +192,7 @@ void CardActions::DiscardCardProcedure() {
     if (card == 0) return;
     if (EnemyHandRefuses(card, element, "You cannot discard the cards on your enemy's hand")) return;
     if (RestrictionRefuses(card, "DISCARD", "You are not permitted to discard this card")) return;
+    if (Outbox().Defers()) return Outbox().SendCardDiscard(card, element);
     DiscardCardProcedure_body(card, element);
     Outbox().SendCardDiscard(card, element);
 }
@@ -202,6 +203,7 @@ void CardActions::EliminateAction_Click() {
     if (card == 0) return;
     if (EnemyHandRefuses(card, element, "You cannot eliminate the cards on your enemy's hand")) return;
     if (RestrictionRefuses(card, "ELIMINATE", "You are not permitted to eliminate this card")) return;
+    if (Outbox().Defers()) return Outbox().SendCardEliminate(card, element);
     EliminateCardBody(element, card);
     Outbox().SendCardEliminate(card, element);
 }
@@ -212,6 +214,12 @@ void CardActions::MoveToHandMenuAction_Click() {
     if (card == 0 || HandIsFull()) return;
     const std::int16_t player = CurrentPlayer();
     Outbox().SendCardToHand(card, element, player);
+    if (Outbox().Defers())
+        return Outbox().WhenReturned([card] {
+            const CardActions* now = CurrentActions();
+            const std::int16_t own = Cards[card].controlIndex;
+            if (now && now->CardOfElement(own) == card) MoveCardToHandWindow(card, own);
+        });
     if (CardOfElement(element) != card) return;
     MoveCardToHandWindow(card, element);
 }
@@ -222,7 +230,7 @@ void CardActions::TakeCardMenuItem_Click() {
     if (card == 0) return;
     const std::int16_t player = CurrentPlayer();
     Outbox().SendCardTake(card, element, player);
-    if (CardOfElement(element) != card) return;
+    if (Outbox().Defers() || CardOfElement(element) != card) return;
     TakeCard_body(element, card, player);
 }
 
@@ -230,6 +238,7 @@ void CardActions::giveTo_Click(int seat) {
     const std::int16_t element = MenuCard;
     const std::int16_t card = CardOfElement(element);
     if (card == 0 || seat < 1 || seat > std::min<int>(Game.playerCount, kMaxPlayers)) return;
+    if (Outbox().Defers()) return Outbox().SendCardGive(card, element, static_cast<std::int16_t>(seat));
     GiveCard_body(element, card, static_cast<std::int16_t>(seat));
     Outbox().SendCardGive(card, element, static_cast<std::int16_t>(seat));
 }
@@ -250,7 +259,7 @@ void CardActions::effect_Click(int index) {
 void CardActions::Move2BottomOfDrawDeckItem_Click() {
     const std::int16_t card = CardOfElement(MenuCard);
     if (card == 0) return;
-    Move2BottomOfDrawDeck_body(card);
+    if (!Outbox().Defers()) Move2BottomOfDrawDeck_body(card);
     MenuCard = -1;
     Outbox().SendToBottomOfDrawDeck(card);
 }
@@ -262,6 +271,13 @@ void CardActions::PutBackAndReshuffle_Click() {
     // Before the body: the other side takes the card off its table first, and the new order that
     // the shuffle sends then finds the card in the deck on both sides.
     Outbox().SendPutBackAndReshuffle(card, element);
+    // The deck's new order is this side's shuffle, made once the card is back in the deck, and
+    // taken in the server's order as well.
+    if (Outbox().Defers())
+        return Outbox().AfterReturned([card] {
+            const std::int16_t deck = Cards[card].deck;
+            if (ValidDeck(deck)) Outbox().SendPlannedShuffle(deck, PlanShuffle(deck, false, true));
+        });
     if (CardOfElement(element) != card) return;
     PutBackAndReshuffle_body(element);
 }
@@ -292,7 +308,7 @@ void CardActions::ForEachSelectedCard(
 void CardActions::DiscardAllSelectedCards() {
     ForEachSelectedCard("DISCARD", "discard", "You cannot discard the cards on your enemy's hand",
                         [this](std::int16_t card, std::int16_t element) {
-                            DiscardCardProcedure_body(card, element);
+                            if (!Outbox().Defers()) DiscardCardProcedure_body(card, element);
                             Outbox().SendCardDiscard(card, element);
                         });
 }
@@ -303,7 +319,7 @@ void CardActions::FlipAllMenuItem_Click() {
                             Outbox().SendCardFlip(card, element);
                             // The send let window events run (the other side's commands wait
                             // until the action is over): the card is asked for again.
-                            if (CardOfElement(element) != card) return;
+                            if (Outbox().Defers() || CardOfElement(element) != card) return;
                             MenuCard = element;
                             Flip_Click_body(card);
                         });
@@ -311,6 +327,6 @@ void CardActions::FlipAllMenuItem_Click() {
 
 void CardActions::EndGameBtn_Click() {
     if (!platform::AskYesNo("Do you really want to end this game ?")) return;
-    EndGame_body();
+    if (!Outbox().Defers()) EndGame_body();
     Outbox().SendEndGame();
 }

@@ -47,24 +47,15 @@ void CardActions::crd_MouseDown(int index, int button, int shift, platform::Pixe
     dragRefused_ = DesignMode == kFalse && AllCardsVisible == kFalse && draggedInHand_ &&
                    Cards[card].owner != CurrentPlayer();
     kept_ = at;
-    controls::TranspImg* image = table_.crd(element);
     if (shift == kAltKey) {
         KeepStackingDrag = kTrue;
     } else {
         KeepStackingDrag = kFalse;
         SendToBackDrag = ToFlag(shift == platform::keys::kShift);
-        if (SendToBackDrag == kFalse) {
-            image->Surface().BringToFront();
-            BringToFrontZOrder(kZCard, card, 0);
-            MoveAttachedMarkers(element, 0, 0, kMarkersRaise);
-        } else {
-            MoveAttachedMarkers(element, 0, 0, kMarkersLower);
-            BringToFrontZOrder(kZCard, card, -1);
-            image->Surface().SendToBack();
-            for (int seat = 1; seat <= std::min<int>(Game.playerCount, kMaxPlayers); ++seat)
-                if (platform::Shape* area = table_.PlayerArea(seat - 1); area && area->Visible())
-                    area->ZOrder(false);
-        }
+        // A card this side may not move keeps its place among the others too: the other side
+        // hears nothing of a refused move, so neither table restacks.
+        if (!dragRefused_)
+            SettleStacking(element, SendToBackDrag == kFalse ? Stacking::Front : Stacking::Back);
     }
     if (shift == kCtrlKey) ToggleCardSelection(element);
 }
@@ -108,23 +99,58 @@ void CardActions::crd_MouseUp(int index, int, int, platform::PixelPoint) {
     // ends a double click follows no press, and the other side hears nothing of it.
     const bool pressed = DraggedCard != -1 && DraggedCard == element;
     if (pressed && card != 0) {
-        const controls::TranspImg* image = table_.crd(element);
-        Outbox().SendCardMove(element, image->Surface().Left(), image->Surface().Top());
-        // The send let events run: the card is asked for again. The other side settles the
-        // dragged card before its followers, as their moves arrive; so does this side.
-        if (CardOfElement(element) == card) {
-            SettleHandCrossing(card, draggedInHand_, IsCardInHand(element, card));
-            SendSelectedCardMoves(card);
+        const Stacking stacking = KeepStackingDrag != kFalse ? Stacking::Keep
+                                  : SendToBackDrag != kFalse ? Stacking::Back
+                                                             : Stacking::Front;
+        // The cards that followed first and the dragged card last: a side that raises each card as
+        // its move arrives then still ends with the dragged card on top.
+        SendSelectedCardMoves(card, SendToBackDrag != kFalse ? Stacking::Still : Stacking::Keep);
+        // The sends let events run: the card is asked for again.
+        if (const controls::TranspImg* image =
+                CardOfElement(element) == card ? table_.crd(element) : nullptr) {
+            Outbox().SendCardMove(element, image->Surface().Left(), image->Surface().Top(), stacking);
+            if (CardOfElement(element) == card) {
+                SettleStacking(element, stacking);
+                SettleHandCrossing(card, draggedInHand_, IsCardInHand(element, card));
+            }
         }
     }
     DraggedCard = -1;
     SendToBackDrag = kFalse;
+    KeepStackingDrag = kFalse;
     EndGroupDrag();
     draggedInHand_ = false;
     dragRefused_ = false;
 }
 
-void CardActions::MoveCard_body(std::int16_t element, int x, int y) {
+void CardActions::SettleStacking(std::int16_t element, Stacking stacking) {
+    const std::int16_t card = CardOfElement(element);
+    controls::TranspImg* image = table_.crd(element);
+    if (card == 0 || !image) return;
+    switch (stacking) {
+    case Stacking::Front:
+        image->Surface().BringToFront();
+        BringToFrontZOrder(kZCard, card, 0);
+        MoveAttachedMarkers(element, 0, 0, kMarkersRaise);
+        break;
+    case Stacking::Back:
+        MoveAttachedMarkers(element, 0, 0, kMarkersLower);
+        BringToFrontZOrder(kZCard, card, -1);
+        image->Surface().SendToBack();
+        // The seats' areas stay under every card.
+        for (int seat = 1; seat <= std::min<int>(Game.playerCount, kMaxPlayers); ++seat)
+            if (platform::Shape* area = table_.PlayerArea(seat - 1); area && area->Visible())
+                area->ZOrder(false);
+        break;
+    case Stacking::Keep:
+        MoveAttachedMarkers(element, 0, 0, kMarkersRaiseImages);
+        break;
+    case Stacking::Still:
+        break;
+    }
+}
+
+void CardActions::MoveCard_body(std::int16_t element, int x, int y, Stacking stacking) {
     const std::int16_t card = CardOfElement(element);
     controls::TranspImg* image = table_.crd(element);
     if (card == 0 || !image) return;
@@ -133,9 +159,8 @@ void CardActions::MoveCard_body(std::int16_t element, int x, int y) {
     const int dx = x - s.Left();
     const int dy = y - s.Top();
     s.Move(x, y);
-    s.BringToFront();
-    BringToFrontZOrder(kZCard, card, 0);
-    MoveAttachedMarkers(element, ClampToInt16(dx), ClampToInt16(dy), kMarkersMove);
+    MoveAttachedMarkers(element, ClampToInt16(dx), ClampToInt16(dy), kMarkersShift);
+    SettleStacking(element, stacking);
     const CardRecord& rec = Cards[card];
     const bool wasShown = rec.faceShown != kFalse;
     const bool inHand = IsCardInHand(element, card);

@@ -121,11 +121,12 @@ void PlaceOnTurnedCard(platform::ControlSurface& marker, const MarkerOffset& off
 void CarryMarker(platform::ControlSurface& marker, std::int16_t kind, std::int16_t number,
                  const MarkerOffset& offset, const controls::TranspImg* card, int control, int dx, int dy,
                  int mode) {
-    if (mode == kMarkersMove) marker.Move(marker.Left() + dx, marker.Top() + dy);
+    if (mode == kMarkersMove || mode == kMarkersShift) marker.Move(marker.Left() + dx, marker.Top() + dy);
     // A drag with Alt alone keeps the numerical markers where they stand among the others; image
     // markers rise with their card all the same.
     const bool raise = mode == kMarkersRaise || (mode == kMarkersMove && SendToBackDrag == kFalse);
-    if (raise && (kind == kZImageMarker || KeepStackingDrag == kFalse)) {
+    if ((raise && (kind == kZImageMarker || KeepStackingDrag == kFalse)) ||
+        (mode == kMarkersRaiseImages && kind == kZImageMarker)) {
         marker.BringToFront();
         BringToFrontZOrder(kind, number, 0);
     }
@@ -181,39 +182,70 @@ template <class Visit> void ForEachTaggedMarker(MainForm& table, Visit visit) {
 
 } // namespace
 
-void AttachNumericalMarker(std::int16_t m) {
-    MainForm* table = CurrentTable();
-    if (!table || !MarkerFlags::Contains(m)) return;
-    controls::zLabelA* label = table->markerNum(m);
+namespace {
+
+// The card control a card lies on, when it lies on this table; -1 for none.
+int ControlOfCard(std::int16_t card) {
+    if (card < 1 || card > kMaxCards || !CardTable::Contains(card)) return -1;
+    const std::int16_t control = Cards[card].controlIndex;
+    return control >= 0 && CardOnTableControl(control) == card ? control : -1;
+}
+
+// Numerical marker m lies on card control `chosen` (-1: none).
+void LayNumericalMarker(MainForm& table, std::int16_t m, int chosen) {
+    controls::zLabelA* label = table.markerNum(m);
     if (!label) return;
     platform::ControlSurface& s = label->Surface();
-    const Box marker = BoxOf(s);
-    const int chosen = TopmostCard(*table, [&](const controls::TranspImg& card) {
-        const Box c = BoxOf(card.Surface());
-        return marker.top > c.top && marker.Bottom() < c.Bottom() && marker.left > c.left &&
-               marker.Right() < c.Right();
-    });
-    if (chosen < 0) {
+    const controls::TranspImg* card = chosen < 0 ? nullptr : table.crd(chosen);
+    if (!card) {
         s.SetTag("-1");
         return;
     }
     s.SetTag(std::to_string(chosen));
     s.SetVisible(true);
-    const controls::TranspImg& card = *table->crd(chosen);
     const int number = CardOnTableControl(static_cast<std::int16_t>(chosen));
     if (number && IsCardInHand(static_cast<std::int16_t>(chosen), static_cast<std::int16_t>(number)) &&
         Cards[number].owner != Game.CurrentPlayer)
         s.SetVisible(false);
-    StoreOffset(NumMarkerOffsets[m + 1], BoxOf(card.Surface()), marker, QuarterTurn(chosen));
+    StoreOffset(NumMarkerOffsets[m + 1], BoxOf(card->Surface()), BoxOf(s), QuarterTurn(chosen));
+}
+
+// Image marker record n lies on card control `chosen` (-1: none).
+void LayImageMarker(MainForm& table, std::int16_t n, int chosen) {
+    controls::TranspImg* image = table.mrk(n - 1);
+    if (!image) return;
+    platform::ControlSurface& s = image->Surface();
+    const controls::TranspImg* card = chosen < 0 ? nullptr : table.crd(chosen);
+    if (!card) {
+        s.SetTag("-1");
+        return;
+    }
+    s.SetTag(std::to_string(chosen));
+    StoreOffset(GraphMarkerOffsets[n], BoxOf(card->Surface()), BoxOf(s), QuarterTurn(chosen));
+}
+
+} // namespace
+
+void AttachNumericalMarker(std::int16_t m) {
+    MainForm* table = CurrentTable();
+    if (!table || !MarkerFlags::Contains(m)) return;
+    const controls::zLabelA* label = table->markerNum(m);
+    if (!label) return;
+    const Box marker = BoxOf(label->Surface());
+    const int chosen = TopmostCard(*table, [&](const controls::TranspImg& card) {
+        const Box c = BoxOf(card.Surface());
+        return marker.top > c.top && marker.Bottom() < c.Bottom() && marker.left > c.left &&
+               marker.Right() < c.Right();
+    });
+    LayNumericalMarker(*table, m, chosen);
 }
 
 void AttachImageMarker(std::int16_t n) {
     MainForm* table = CurrentTable();
     if (!table || !MarkerInstanceTable::Contains(n)) return;
-    controls::TranspImg* image = table->mrk(n - 1);
+    const controls::TranspImg* image = table->mrk(n - 1);
     if (!image) return;
-    platform::ControlSurface& s = image->Surface();
-    const Box marker = BoxOf(s);
+    const Box marker = BoxOf(image->Surface());
     // The centre in whole twips, not cut to 16 bits: a table picture wider than 32767 twips
     // (2184 pixels) holds cards and markers beyond that.
     const int x = RoundToInt32(marker.left + marker.width / 2.0);
@@ -223,13 +255,35 @@ void AttachImageMarker(std::int16_t n) {
         return PixelHitTest(ClampToInt16(x - card.Surface().Left()), ClampToInt16(y - card.Surface().Top()),
                             card);
     });
-    if (chosen < 0) {
-        s.SetTag("-1");
-        return;
-    }
-    s.SetTag(std::to_string(chosen));
-    const controls::TranspImg& card = *table->crd(chosen);
-    StoreOffset(GraphMarkerOffsets[n], BoxOf(card.Surface()), marker, QuarterTurn(chosen));
+    LayImageMarker(*table, n, chosen);
+}
+
+void AttachNumericalMarkerTo(std::int16_t m, std::int16_t card) {
+    MainForm* table = CurrentTable();
+    if (table && MarkerFlags::Contains(m)) LayNumericalMarker(*table, m, ControlOfCard(card));
+}
+
+void AttachImageMarkerTo(std::int16_t n, std::int16_t card) {
+    MainForm* table = CurrentTable();
+    if (table && MarkerInstanceTable::Contains(n)) LayImageMarker(*table, n, ControlOfCard(card));
+}
+
+std::int16_t CardUnderNumericalMarker(std::int16_t m) {
+    MainForm* table = CurrentTable();
+    const controls::zLabelA* label = table && MarkerFlags::Contains(m) ? table->markerNum(m) : nullptr;
+    if (!label || label->Surface().Tag().empty()) return 0;
+    const double on = LeadingNumber(label->Surface().Tag());
+    if (on < 0 || on > ControlFlags::kLast || on != std::floor(on)) return 0;
+    return CardOnTableControl(static_cast<std::int16_t>(on));
+}
+
+std::int16_t CardUnderImageMarker(std::int16_t n) {
+    MainForm* table = CurrentTable();
+    const controls::TranspImg* image =
+        table && MarkerInstanceTable::Contains(n) ? table->mrk(n - 1) : nullptr;
+    if (!image) return 0;
+    const int on = TaggedControl(image->Surface().Tag());
+    return on < 0 ? std::int16_t{0} : CardOnTableControl(static_cast<std::int16_t>(on));
 }
 
 void MoveAttachedMarkers(std::int16_t c, std::int16_t dx, std::int16_t dy, std::int16_t mode) {

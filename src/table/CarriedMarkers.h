@@ -17,6 +17,10 @@ enum MarkerMoveMode : std::int16_t {
     kMarkersDelete = 4, // deleted: the card left the table
     kMarkersTurn = 5,   // put back in place on the turned card
     kMarkersLower = 7,  // to the bottom of the stacking order
+    // Not among the modes the carrying was first written with: what a move received from the other
+    // side and the settling of a drag need apart.
+    kMarkersShift = 8,       // moved by (dx, dy) and left where they stand among the others
+    kMarkersRaiseImages = 9, // the image markers to the top, the numerical ones left where they stand
 };
 
 // Numerical marker m lies on the topmost card control whose rectangle holds it strictly inside
@@ -27,6 +31,16 @@ void AttachNumericalMarker(std::int16_t marker);
 // Image marker record n (control mrk(n - 1)) lies on the topmost card control that shows a
 // pixel of its picture under the marker's centre (-1 when none); its place is kept as above.
 void AttachImageMarker(std::int16_t record);
+
+// The same, on the card the other side laid the marker on (0: none) instead of the card this
+// side finds under it: where cards overlap, the two tables may see another card on top, and the
+// marker must travel with the same card on both.
+void AttachNumericalMarkerTo(std::int16_t marker, std::int16_t card);
+void AttachImageMarkerTo(std::int16_t record, std::int16_t card);
+
+// The card a marker lies on (0: none), as the other side is told.
+std::int16_t CardUnderNumericalMarker(std::int16_t marker);
+std::int16_t CardUnderImageMarker(std::int16_t record);
 
 // Applies the mode to every marker lying on card control `control`; dx and dy (twips) count only
 // when moving.

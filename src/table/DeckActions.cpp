@@ -45,14 +45,31 @@ void CardActions::DeckImg_DblClick(std::int16_t deck) {
 
     const bool toHandWindow = ArbitratorLoggedIn == kFalse && Game.external_hand != kFalse &&
                               Game.decks[deck].drawToTable == kFalse;
+    if (toHandWindow) ShowHandForm(table_.Running());
+    if (Outbox().Defers()) {
+        // Which card comes is the server's to say: the draw is made when it returns, as the
+        // server made it, after whatever the server ran before it.
+        if (toHandWindow)
+            Outbox().SendDrawCardToHand(deck);
+        else
+            Outbox().SendDrawCard(deck);
+        Outbox().WhenReturned([deck, toHandWindow] {
+            if (CardActions* now = CurrentActions())
+                now->DrawFromDeck(deck, toHandWindow ? std::int16_t{0} : NewCardControl(), toHandWindow);
+        });
+        return;
+    }
     std::int16_t control = 0;
     if (toHandWindow) {
-        ShowHandForm(table_.Running());
         Outbox().SendDrawCardToHand(deck);
     } else {
         control = NewCardControl();
         Outbox().SendDrawCard(deck);
     }
+    DrawFromDeck(deck, control, toHandWindow);
+}
+
+void CardActions::DrawFromDeck(std::int16_t deck, std::int16_t control, bool toHandWindow) {
     // The send let window events run (the other side's commands wait until the action is over):
     // the top card is looked up again.
     const std::int16_t card = FindCard(deck, Game.nextDrawPositions[deck], false);
@@ -153,6 +170,15 @@ void CardActions::DisplayDrawDeckMenuItem_Click() {
 void CardActions::ReshuffleDrawDeckMenuItem_Click() {
     PressedDeck = -1;
     if (!ValidDeck(MenuDeck)) return;
+    if (Outbox().Defers()) {
+        // The new order is this side's; the deck takes it in the server's order.
+        const std::int16_t deck = MenuDeck;
+        Outbox().SendPlannedShuffle(deck, PlanShuffle(deck, false, true));
+        Outbox().AfterReturned([deck] {
+            if (IsLogEnabled()) AddLogEntry(DeckDisplayName(deck) + " reshuffled (without discard)");
+        });
+        return;
+    }
     ReshuffleDrawDeck_body(MenuDeck);
 }
 
@@ -200,8 +226,19 @@ void CardActions::DrawLastDiscardItem_Click() {
     // A pile whose top place holds no card has nothing to play: nothing changes, nothing is sent.
     if (card == -1) return;
     Outbox().SendDiscardToPlay(deck);
+    if (Outbox().Defers())
+        return Outbox().WhenReturned([deck, player] {
+            if (CardActions* now = CurrentActions()) now->PlayLastDiscard(deck, player);
+        });
     // The send let events run: the other side repeats the play of the card that was on top.
     if (Game.nextDiscardPositions[deck] - 1 != top || FindCard(deck, top, true) != card) return;
+    PlayLastDiscard(deck, player);
+}
+
+void CardActions::PlayLastDiscard(std::int16_t deck, std::int16_t player) {
+    const std::int16_t card =
+        FindCard(deck, static_cast<std::int16_t>(Game.nextDiscardPositions[deck] - 1), true);
+    if (card == -1) return;
     DP_CrdPlayedFromDiscard_body(deck, player);
     // The card lands beside this side's discard pile: the other side is told where.
     if (Cards[card].pilePosition == kPileInPlay) SendPlaceOfCard(Cards[card].controlIndex);
@@ -244,7 +281,7 @@ void CardActions::MoveLastDiscard2Bottom_Click() {
     // A top place that holds no card has nothing to move: nothing changes, nothing is sent.
     const auto top = static_cast<std::int16_t>(Game.nextDiscardPositions[deck] - 1);
     if (FindCard(deck, top, true) == -1 || DiscardPileInOrder(deck).size() < 2) return;
-    MoveDiscard2Bottom_body(deck);
+    if (!Outbox().Defers()) MoveDiscard2Bottom_body(deck);
     Outbox().SendDiscardToBottom(deck);
     MenuDeck = -1;
 }
@@ -256,6 +293,14 @@ void CardActions::MoveDiscard2Bottom_body(std::int16_t deck) {
 void CardActions::ReshuffleAction_Click() {
     PressedDeck = -1;
     if (!ValidDeck(MenuDeck)) return;
+    if (Outbox().Defers()) {
+        const std::int16_t deck = MenuDeck;
+        Outbox().SendPlannedShuffle(deck, PlanShuffle(deck, true, false));
+        Outbox().AfterReturned([deck] {
+            if (IsLogEnabled()) AddLogEntry(DeckDisplayName(deck) + " reshuffled");
+        });
+        return;
+    }
     ReshuffleDiscardPile_body(MenuDeck);
 }
 

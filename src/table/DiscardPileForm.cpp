@@ -122,6 +122,26 @@ void DiscardForm::Move2HandMenuItem_Click() {
     std::int16_t card = FindCard(deck, position, true);
     if (card == -1 || CardActions::HandIsFull()) return;
     const std::int16_t player = Game.CurrentPlayer;
+    if (Outbox().Defers()) {
+        // The card is taken when the server returns the take, as the server took it.
+        if (Game.external_hand != kFalse) {
+            Outbox().SendCardToHand(card, -1, player);
+            Outbox().WhenReturned([card] { MoveCardToHandWindow(card, -1); });
+        } else {
+            Outbox().SendCardToWindowHand(card, 0, 0, player);
+            Outbox().WhenReturned([card, player] {
+                if (CurrentTable()) SendPlaceOfCard(TakePileCardToTable(card, player, 1));
+            });
+        }
+        Outbox().SendDiscardToHand(position, deck);
+        Outbox().WhenReturned([card, position, deck] {
+            UpdateDIscardList(position, deck);
+            LogCardDrawn(card, true);
+            UpdateDeckCountCaption(deck);
+        });
+        if (game.discardPile.get() == this) game.discardPile.reset();
+        return;
+    }
     if (Game.external_hand != kFalse) {
         Outbox().SendCardToHand(card, -1, player);
         // The send let window events run (the other side's commands wait until the action is

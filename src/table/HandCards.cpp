@@ -186,9 +186,29 @@ void BasePict_DragDrop(platform::NativeWidget* source, double x, double y) {
     // picture, which the new control draws from its own origin.
     const int grabX = hand->GrabX == -1 ? 0 : hand->GrabX - dragged->GetOriginLeft();
     const int grabY = hand->GrabX == -1 ? 0 : hand->GrabY - dragged->GetOriginTop();
+    if (Outbox().Defers()) {
+        // The card is laid where it was dropped when the server returns the drop, and the place
+        // it then takes follows.
+        Outbox().SendCardDropFromHand(card, RoundToInt32(x - grabX - dragged->GetOriginLeft()),
+                                      RoundToInt32(y - grabY - dragged->GetOriginTop()), owner, faceDown);
+        Outbox().WhenReturned([card, owner, faceDown, x, y, grabX, grabY] {
+            MainForm* now = CurrentTable();
+            if (!now || Cards[card].inHand == kFalse) return;
+            const std::int16_t control = LayDroppedCard(*now, card, owner, faceDown, x, y, grabX, grabY);
+            if (control >= 0) SendPlaceOfCard(control);
+        });
+        return;
+    }
+    const std::int16_t control = LayDroppedCard(*table, card, owner, faceDown, x, y, grabX, grabY);
+    if (const controls::TranspImg* image = control >= 0 ? table->crd(control) : nullptr)
+        Outbox().SendCardDropFromHand(card, image->Surface().Left(), image->Surface().Top(), owner, faceDown);
+}
+
+std::int16_t LayDroppedCard(MainForm& table, std::int16_t card, std::int16_t owner, bool faceDown, double x,
+                            double y, int grabX, int grabY) {
     const std::int16_t control = DropCardFromHand_body(card, 0, 0, owner, faceDown);
-    controls::TranspImg* image = table->crd(control);
-    if (!image) return;
+    controls::TranspImg* image = table.crd(control);
+    if (!image) return -1;
     // The card lies under the pointer where it was grabbed.
     const int top = RoundToInt32(y - image->GetOriginTop() - grabY);
     const int left = RoundToInt32(x - image->GetOriginLeft() - grabX);
@@ -199,7 +219,7 @@ void BasePict_DragDrop(platform::NativeWidget* source, double x, double y) {
     if (onTable.left != picture.left || onTable.top != picture.top)
         image->Surface().Move(left + onTable.left - picture.left, top + onTable.top - picture.top);
     LogCardPlayed(card);
-    Outbox().SendCardDropFromHand(card, image->Surface().Left(), image->Surface().Top(), owner, faceDown);
+    return control;
 }
 
 void DrawCardToOtherHand(std::int16_t deck, std::int16_t player) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class MainForm;
 namespace controls {
 class TranspImg;
 }
@@ -35,6 +36,10 @@ void ShowOwnHandFaces();
 // hand card (its source the card's element), the card leaves the hand and lies there face up or
 // face down, grabbed at the hand window's grab point.
 void BasePict_DragDrop(platform::NativeWidget* source, double x, double y);
+// The held card laid on the table as a drop at (x, y) lays it, grabbed (grabX, grabY) twips from
+// its picture's corner and wholly on the table; its new control, -1 when it is not held.
+std::int16_t LayDroppedCard(MainForm& table, std::int16_t card, std::int16_t owner, bool faceDown, double x,
+                            double y, int grabX, int grabY);
 
 // The bodies both sides run.
 // A held card leaves its hand for a new table control at (left, top), face up or face down, and

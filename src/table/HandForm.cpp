@@ -293,6 +293,13 @@ void HandForm::DiscardCardProcedure() {
     const int element = menuElement_;
     const std::int16_t card = CardOfElement(element);
     if (card == 0) return;
+    if (Outbox().Defers()) {
+        Outbox().SendHandDiscard(card, static_cast<std::int16_t>(element));
+        return Outbox().WhenReturned([card] {
+            DiscardCardProcedure_body(card);
+            LogCardDiscarded(card);
+        });
+    }
     DiscardCardProcedure_body(card);
     LogCardDiscarded(card);
     Outbox().SendHandDiscard(card, static_cast<std::int16_t>(element));

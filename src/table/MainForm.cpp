@@ -370,8 +370,10 @@ void MainForm::QuickMsg_MouseUp(int button) {
             if (result[i] == '\n' && (i == 0 || result[i - 1] != '\r')) value += '\r';
             value += result[i];
         }
-        const int marker = Others.newNumMarker(value, QuickMsg.Left(), QuickMsg.Top());
-        if (marker >= 0) SendNumMarkerCreated(static_cast<std::int16_t>(marker), value);
+        MakeNumMarker(value, [value, left = QuickMsg.Left(), top = QuickMsg.Top()] {
+            MainForm* table = CurrentTable();
+            return table && table->Others.newNumMarker ? table->Others.newNumMarker(value, left, top) : -1;
+        });
     }
     QuickMsg.SetVisible(false);
 }
@@ -612,6 +614,29 @@ void MainForm::DiceRolled(std::int16_t die, const std::string& text, std::int16_
     Outbox().SendDiceRoll(die, text, markerKind);
     if (markerKind > 0 && marker)
         Outbox().SendGraphMarkerNew(markerKind, markerOwner, marker->left, marker->top);
+}
+
+bool MainForm::ChangesAwaitOrder() const {
+    return Outbox().Defers();
+}
+
+void MainForm::DiceRollAwaitsOrder(std::int16_t die, const std::string& text, std::int16_t markerKind,
+                                   std::int16_t markerOwner, const std::optional<MarkerPlace>& marker) {
+    Outbox().SendDiceRoll(die, text, markerKind);
+    Outbox().WhenReturned([die, text] { EnterOwnRoll(die, text); });
+    if (markerKind <= 0) return;
+    // Without a place of the game's cascade the marker takes its default place here, which the
+    // other side is told once it is made.
+    Outbox().SendGraphMarkerNew(markerKind, markerOwner, marker ? marker->left : 0, marker ? marker->top : 0);
+    Outbox().WhenReturned([markerKind, markerOwner, marker] {
+        MainForm* table = CurrentTable();
+        if (!table) return;
+        const std::optional<MarkerPlace> placed =
+            table->PlaceImageMarker(markerKind, markerOwner, marker ? marker->left : -1,
+                                    marker ? marker->top : -1, marker.has_value());
+        if (!placed || marker) return;
+        SendImageMarkerPlace(GraphMarkerCount);
+    });
 }
 
 std::optional<MarkerPlace> MainForm::PlaceImageMarker(std::int16_t kind, std::int16_t owner, int x, int y,

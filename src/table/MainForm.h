@@ -175,6 +175,9 @@ class MainForm : public TableView {
     // Passes a local roll on in direct play, and the image marker it placed with its place.
     void DiceRolled(std::int16_t die, const std::string& text, std::int16_t markerKind,
                     std::int16_t markerOwner, const std::optional<MarkerPlace>& marker) override;
+    bool ChangesAwaitOrder() const override;
+    void DiceRollAwaitsOrder(std::int16_t die, const std::string& text, std::int16_t markerKind,
+                             std::int16_t markerOwner, const std::optional<MarkerPlace>& marker) override;
     std::optional<MarkerPlace> PlaceImageMarker(std::int16_t kind, std::int16_t owner, int x, int y,
                                                 bool dicePlaced) override;
 

@@ -52,20 +52,38 @@ void MarkerForm::Form_Resize() {
 
 void MarkerForm::markerBar_ImageSelected(std::int16_t id) {
     const std::int16_t player = Game.CurrentPlayer;
-    const std::int16_t n = AddGraphMarker(id, player, -1, -1, false);
+    if (Outbox().Defers()) {
+        // Which marker it is (its number) is the server's to say: it is made when the server
+        // returns it, and where it then lies here follows.
+        if (id < 1 || id > MarkerKindCount || !MarkerKindTable::Contains(id)) return;
+        Outbox().SendGraphMarkerNew(id, player, 0, 0);
+        Outbox().WhenReturned([id, player] {
+            MainForm* table = CurrentTable();
+            if (const std::int16_t n = table ? PlacePickedMarker(*table, id, player) : 0)
+                SendImageMarkerPlace(n);
+        });
+        return;
+    }
+    const std::int16_t n = PlacePickedMarker(table_, id, player);
     // Only a marker that was made is announced, or the two sides would number them apart.
     if (n == 0) return;
+    if (const std::optional<MarkerPlace> place = ImageMarkerPicturePlace(n))
+        Outbox().SendGraphMarkerNew(id, player, place->left, place->top);
+}
+
+std::int16_t PlacePickedMarker(MainForm& table, std::int16_t id, std::int16_t player) {
+    const std::int16_t n = AddGraphMarker(id, player, -1, -1, false);
+    if (n == 0) return 0;
     // The window's middle may lie under this picker or another window of the game, or off the
     // screen: the new marker goes to the nearest place where the player sees it.
-    if (controls::TranspImg* marker = table_.mrk(n - 1)) {
+    if (controls::TranspImg* marker = table.mrk(n - 1)) {
         const platform::TwipRect was = MainForm::PictureRectOf(*marker);
-        if (const std::optional<platform::TwipRect> seen = table_.PlaceInView(was)) {
+        if (const std::optional<platform::TwipRect> seen = table.PlaceInView(was)) {
             platform::ControlSurface& surface = marker->Surface();
             surface.Move(surface.Left() + seen->left - was.left, surface.Top() + seen->top - was.top);
         }
     }
-    if (const std::optional<MarkerPlace> place = ImageMarkerPicturePlace(n))
-        Outbox().SendGraphMarkerNew(id, player, place->left, place->top);
+    return n;
 }
 
 void FillMarkerList(MainForm& table, std::int16_t player) {

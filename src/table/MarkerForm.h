@@ -34,6 +34,10 @@ class MarkerForm {
     std::unique_ptr<controls::zBar> markerBar_;
 };
 
+// A marker of kind `id` for the seat, picked from the picker: made in the middle of what the table
+// window shows, clear of the windows over it; its record number, 0 when none was made.
+std::int16_t PlacePickedMarker(MainForm& table, std::int16_t id, std::int16_t player);
+
 // Rebuilds the table's picker for a seat (the game's markerListOwner) and shows it; a picker
 // already shown during play is only brought to the front.
 void FillMarkerList(MainForm& table, std::int16_t player);

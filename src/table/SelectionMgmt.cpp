@@ -221,17 +221,20 @@ platform::TwipRect FollowersExtent(std::int16_t dragged) {
     return extent;
 }
 
-void SendSelectedCardMoves(std::int16_t dragged) {
+void SendSelectedCardMoves(std::int16_t dragged, Stacking stacking) {
     // The cards that followed, each asked for its control again: the sends let events run.
     std::vector<Follow> followed = FollowersOf(dragged);
     EndGroupDrag();
+    CardActions* actions = GameActions();
     for (const Follow& f : followed) {
         const auto card = static_cast<std::int16_t>(f.card);
         const controls::TranspImg* image = Cards[card].selectionMark == -1 ? nullptr : LiveControl(card);
         if (!image) continue;
         const std::int16_t control = Cards[card].controlIndex;
-        Outbox().SendCardMove(control, image->Surface().Left(), image->Surface().Top());
-        if (LiveControl(card) == image) SettleHandCrossing(card, f.wasInHand, IsCardInHand(control, card));
+        Outbox().SendCardMove(control, image->Surface().Left(), image->Surface().Top(), stacking);
+        if (LiveControl(card) != image) continue;
+        if (actions) actions->SettleStacking(control, stacking);
+        SettleHandCrossing(card, f.wasInHand, IsCardInHand(control, card));
     }
 }
 

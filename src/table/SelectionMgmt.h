@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Twips.h"
+#include "table/Outbox.h"
 
 #include <cstdint>
 #include <vector>
@@ -42,11 +43,11 @@ void SelectAllCards();
 void ClearSelection();
 int CountSelectedCards();
 // The other selected cards follow the dragged card by dx, dy twips; at the drop each sends its
-// own move.
+// own move, standing among the others as `stacking` says.
 void DragSelectedCards(int dx, int dy, std::int16_t card);
 // The rectangle of the table that the cards following the dragged card cover; empty when none
 // follows.
 platform::TwipRect FollowersExtent(std::int16_t card);
-void SendSelectedCardMoves(std::int16_t card);
+void SendSelectedCardMoves(std::int16_t card, Stacking stacking);
 // The drag of a card ended (or a new one starts): which cards follow is decided afresh.
 void EndGroupDrag();

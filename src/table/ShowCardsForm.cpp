@@ -217,9 +217,12 @@ void ShowCardsForm::ConfirmGetCards_Click() {
     std::int16_t lastDeck = -1;
     int taken = 0;
     const std::int16_t player = Game.CurrentPlayer;
+    // Where the server orders the table, each card is taken when the server returns its take: the
+    // hand fills only then.
+    const bool later = Outbox().Defers();
     for (int position = 1; position <= Count(); ++position) {
         if (!Marked(position)) continue;
-        if (Game.handSize > 0 && CountHandCards(player) >= Game.handSize) {
+        if (Game.handSize > 0 && CountHandCards(player) + (later ? taken : 0) >= Game.handSize) {
             ShowMsg("You cannot draw another card (max hand size " + std::to_string(Game.handSize) +
                     " cards)");
             break;
@@ -230,7 +233,19 @@ void ShowCardsForm::ConfirmGetCards_Click() {
         const std::int16_t card = CardAt(position);
         lastDeck = Cards[card].deck;
         ++taken;
-        if (Game.external_hand != kFalse) {
+        if (later && Game.external_hand != kFalse) {
+            Outbox().SendCardToHand(card, -1, player);
+            Outbox().WhenReturned([card] {
+                MoveCardToHandWindow(card, -1);
+                MarkTakenFromPile(card);
+            });
+        } else if (later) {
+            Outbox().SendCardToWindowHand(card, 0, 0, player);
+            Outbox().WhenReturned([card, player, taken] {
+                if (CurrentTable())
+                    SendPlaceOfCard(TakePileCardToTable(card, player, static_cast<std::int16_t>(taken)));
+            });
+        } else if (Game.external_hand != kFalse) {
             MoveCardToHandWindow(card, -1);
             MarkTakenFromPile(card);
             Outbox().SendCardToHand(card, -1, player);
@@ -251,13 +266,19 @@ void ShowCardsForm::ConfirmGetCards_Click() {
         for (std::size_t at = 0; at + 3 <= takenList.size(); at += 3)
             cards.push_back(static_cast<std::int16_t>(std::atoi(takenList.substr(at, 3).c_str())));
         Outbox().SendSelectedDraw(lastDeck, cards);
+        const auto settle = [deck = lastDeck, taken] {
+            CloseDrawPileGaps(deck, Game.nextDrawPositions[deck]);
+            SettlePileTakes(deck);
+            AddLogEntry((taken == 1 ? std::string("One card drawn from ")
+                                    : std::to_string(taken) + " cards drawn from ") +
+                        DeckDisplayName(deck));
+            UpdateDeckCountCaption(deck);
+        };
+        if (later)
+            Outbox().WhenReturned(settle);
+        else if (game.viewer.get() == this)
+            settle();
         if (game.viewer.get() != this) return;
-        CloseDrawPileGaps(lastDeck, Game.nextDrawPositions[lastDeck]);
-        SettlePileTakes(lastDeck);
-        AddLogEntry((taken == 1 ? std::string("One card drawn from ")
-                                : std::to_string(taken) + " cards drawn from ") +
-                    DeckDisplayName(lastDeck));
-        UpdateDeckCountCaption(lastDeck);
     }
     Refresh();
     form.Unload();

@@ -23,6 +23,7 @@
 #include "table/Outbox.h"
 #include "table/RunningGame.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -146,14 +147,43 @@ std::int16_t NewMarkerNumProc(const std::string& value, std::int16_t left, std::
 
 void SendNumMarkerCreated(std::int16_t index, const std::string& value) {
     Outbox().SendMarkerNew(value);
+    SendNumMarkerPlace(index);
+}
+
+void SendNumMarkerPlace(std::int16_t index) {
     // The send let events run: the marker is looked up afresh.
     MainForm* table = CurrentTable();
     const controls::zLabelA* marker = table ? table->markerNum(index) : nullptr;
     if (!marker) return;
-    Outbox().SendMarkerMove(index, index, marker->Surface().Left(), marker->Surface().Top());
-    // The other side lays the marker it moved on the card under it: so does this side, or a card
-    // dragged later would carry the marker on one side only. The send let events run.
+    // The marker lies on the card under it, and the other side is told which, or a card dragged
+    // later would carry the marker on one side only.
     if (MarkerFlags::Contains(index) && NumMarkerInUse[index] != kFalse) AttachNumericalMarker(index);
+    Outbox().SendMarkerMove(index, index, marker->Surface().Left(), marker->Surface().Top(),
+                            CardUnderNumericalMarker(index));
+}
+
+void MakeNumMarker(const std::string& value, const std::function<int()>& make) {
+    if (Outbox().Defers()) {
+        // Which index it takes is the server's to say: it is made when the server returns it.
+        Outbox().SendMarkerNew(value);
+        Outbox().WhenReturned([value, make] {
+            const int made = make();
+            if (made >= 0) SendNumMarkerPlace(static_cast<std::int16_t>(made));
+        });
+        return;
+    }
+    const int made = make();
+    if (made >= 0) SendNumMarkerCreated(static_cast<std::int16_t>(made), value);
+}
+
+void SendImageMarkerPlace(std::int16_t n) {
+    MainForm* table = CurrentTable();
+    const controls::TranspImg* marker =
+        table && MarkerInstanceTable::Contains(n) ? table->mrk(n - 1) : nullptr;
+    if (!marker || GraphMarkers[n].inUse == kFalse) return;
+    const auto index = static_cast<std::int16_t>(n - 1);
+    Outbox().SendGraphMarkerMove(index, index, marker->Surface().Left(), marker->Surface().Top(),
+                                 CardUnderImageMarker(n));
 }
 
 void DeleteMarkerProc(std::int16_t index) {
@@ -166,6 +196,11 @@ void DeleteMarkerProc(std::int16_t index) {
     }
     NumMarkerInUse[index] = kFalse;
     RemoveFromZOrder(kZNumMarker, index);
+}
+
+double CaptionValue(const std::string& caption) {
+    const std::size_t p = caption.find(": ");
+    return LeadingNumber(p == std::string::npos ? caption : caption.substr(p + 2));
 }
 
 std::string SteppedCaption(const std::string& caption, double step) {
@@ -472,8 +507,7 @@ void TableMarkers::WireImageMarker(int index, controls::TranspImg& marker) {
 
 void TableMarkers::addNumMarker_Click() {
     if (table_.Others.hideMarkerList) table_.Others.hideMarkerList();
-    const std::int16_t i = NewMarkerNumProc("", -1, -1, "");
-    if (i >= 0) SendNumMarkerCreated(i, "");
+    MakeNumMarker("", [] { return NewMarkerNumProc("", -1, -1, ""); });
 }
 
 void TableMarkers::addGraphMakerBtn_Click() {
@@ -513,12 +547,10 @@ void TableMarkers::markerNum_MouseUp(int index) {
         // A marker the other side deleted during the drag has no move to tell.
         const controls::zLabelA* released = NumMarkerInUseLabel(table_, index);
         if (!released || !NumMarkerInUseLabel(table_, dragged)) return;
-        Outbox().SendMarkerMove(dragged, static_cast<std::int16_t>(index), released->Surface().Left(),
-                                released->Surface().Top());
-        // The send let events run: a marker deleted meanwhile takes no place in the stacking order.
-        if (!NumMarkerInUseLabel(table_, dragged)) return;
         BringToFrontZOrder(kZNumMarker, static_cast<std::int16_t>(index), 0);
         AttachNumericalMarker(dragged);
+        Outbox().SendMarkerMove(dragged, static_cast<std::int16_t>(index), released->Surface().Left(),
+                                released->Surface().Top(), CardUnderNumericalMarker(dragged));
     }
     DraggedMarker = -1;
 }
@@ -528,6 +560,9 @@ void TableMarkers::StepMarker(double step) {
     controls::zLabelA* marker = NumMarkerInUseLabel(table_, MenuMarker);
     if (!marker) return;
     const std::string caption = SteppedCaption(marker->caption(), step);
+    // Where the server orders the table the step runs when it returns: it then steps whatever the
+    // marker shows by then, as the server stepped it, so that steps from both sides all count.
+    if (Outbox().Defers()) return Outbox().SendMarkerUpdate(MenuMarker, caption, marker->caption());
     marker->caption(caption);
     Outbox().SendMarkerUpdate(MenuMarker, caption);
 }
@@ -535,7 +570,7 @@ void TableMarkers::StepMarker(double step) {
 void TableMarkers::DeleteMarkerNum_Click() {
     const std::int16_t index = MenuMarker;
     if (!NumMarkerInUseLabel(table_, index)) return;
-    DeleteMarkerProc(index);
+    if (!Outbox().Defers()) DeleteMarkerProc(index);
     MenuMarker = -1;
     Outbox().SendMarkerDelete(index);
 }
@@ -663,14 +698,16 @@ void TableMarkers::mrk_MouseUp(int index) {
     if (!released || !RecordOfControl(index)) return;
     const int left = released->Surface().Left();
     const int top = released->Surface().Top();
-    Outbox().SendGraphMarkerMove(dragged, static_cast<std::int16_t>(index), left, top);
-    // The send let other events run: the marker may have gone meanwhile.
-    if (!RecordOfControl(index)) return;
     if (IsDebugMode())
         table_.Window().SetCaption("marker " + std::to_string(dragged) + " moved @ " + std::to_string(top) +
                                    " " + std::to_string(left));
     BringToFrontZOrder(kZImageMarker, static_cast<std::int16_t>(index), 0);
     AttachImageMarker(static_cast<std::int16_t>(index + 1));
+    // The other side lays the marker on the card this side laid it on.
+    Outbox().SendGraphMarkerMove(dragged, static_cast<std::int16_t>(index), left, top,
+                                 CardUnderImageMarker(static_cast<std::int16_t>(index + 1)));
+    // The send let other events run: the marker may have gone meanwhile.
+    if (!RecordOfControl(index)) return;
     if (!moved) AutoFlipClicked(index);
 }
 
@@ -682,7 +719,7 @@ void TableMarkers::AutoFlipClicked(int index) {
         return;
     }
     MenuMarker = static_cast<std::int16_t>(index);
-    FlipMrk_Procedure();
+    if (!Outbox().Defers()) FlipMrk_Procedure();
     Outbox().SendGraphMarkerFlip(static_cast<std::int16_t>(index));
 }
 
@@ -695,7 +732,7 @@ void TableMarkers::FlipMrk_Click() {
         ShowMsg(kCannotFlip);
         return;
     }
-    FlipMrk_Procedure();
+    if (!Outbox().Defers()) FlipMrk_Procedure();
     Outbox().SendGraphMarkerFlip(index);
 }
 
@@ -704,7 +741,7 @@ void TableMarkers::RotateMarker(bool toLeft) {
     if (!RecordOfControl(index)) return;
     Outbox().SendMarkerRotate(index, toLeft);
     // The send let events run: the marker may have gone meanwhile.
-    if (!RecordOfControl(index)) return;
+    if (Outbox().Defers() || !RecordOfControl(index)) return;
     RotateGraphMarker(static_cast<std::int16_t>(index + 1), false, toLeft ? "L" : "R");
 }
 
@@ -712,7 +749,7 @@ void TableMarkers::DeleteMrk_Click() {
     const std::int16_t index = MenuMarker;
     if (!RecordOfControl(index)) return;
     Outbox().SendGraphMarkerDelete(index);
-    if (!RecordOfControl(index)) return;
+    if (Outbox().Defers() || !RecordOfControl(index)) return;
     DeleteGraphicalMarkerProc(index);
     MenuMarker = -1;
 }

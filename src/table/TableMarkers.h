@@ -11,6 +11,7 @@
 #include "state/TableView.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,11 +38,20 @@ void ApplyNumMarkerFont(controls::zLabelA& marker);
 // would otherwise land in the middle of the other side's window), and lays it on the card under
 // it as the other side does.
 void SendNumMarkerCreated(std::int16_t index, const std::string& value);
+// Tells the other side where numerical marker `index` lies and on which card.
+void SendNumMarkerPlace(std::int16_t index);
+// A new numerical marker of that value made by this side's player with `make` (its index, or -1)
+// and told; where the server orders the table, made when the server returns it.
+void MakeNumMarker(const std::string& value, const std::function<int()>& make);
+// Tells the other side where image marker record n lies and on which card.
+void SendImageMarkerPlace(std::int16_t n);
 // Removes numerical marker `index`; its index is not handed out again.
 void DeleteMarkerProc(std::int16_t index);
 // The caption stepped by `step`: the number after the first ": " (or the whole caption) read as
 // far as it is a number, plus the step, in its shortest decimal form.
 std::string SteppedCaption(const std::string& caption, double step);
+// The number a caption shows: the one after its first ": ", or the whole caption's.
+double CaptionValue(const std::string& caption);
 
 // Creates an image marker of a kind for a seat (-1: the local seat) at left, top (twips: where the
 // picture itself lands; top -1: the middle of the window), showing its first back face when

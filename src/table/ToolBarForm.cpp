@@ -260,11 +260,29 @@ std::int16_t PlaceNewCard_body(MainForm& table, std::int16_t card) {
 }
 
 std::int16_t AddNewCardDuringPlay(MainForm& table, std::int16_t deck, const std::string& line) {
+    if (Outbox().Defers()) {
+        // The card takes the number that is next when the server returns it: the one it would
+        // take now, unless the other side added one meanwhile.
+        Outbox().SendNewCard(deck, line, static_cast<std::int16_t>(Game.totalCards + 1),
+                             static_cast<std::int16_t>(LoadedCardControls));
+        Outbox().WhenReturned([deck, line] {
+            MainForm* now = CurrentTable();
+            if (const std::int16_t card = now ? AddNewCardHere(*now, deck, line) : 0)
+                SendPlaceOfCard(Cards[card].controlIndex);
+        });
+        return 0;
+    }
+    const std::int16_t card = AddNewCardHere(table, deck, line);
+    if (card == 0) return 0;
+    Outbox().SendNewCard(deck, line, card, Cards[card].controlIndex);
+    // It lies in the middle of what this window shows, which the other side's window does not.
+    SendPlaceOfCard(Cards[card].controlIndex);
+    return card;
+}
+
+std::int16_t AddNewCardHere(MainForm& table, std::int16_t deck, const std::string& line) {
     const std::int16_t card = CreateNewCard(deck, line);
     if (card == 0) return 0;
-    const std::int16_t control = PlaceNewCard_body(table, card);
-    Outbox().SendNewCard(deck, line, card, control);
-    // It lies in the middle of what this window shows, which the other side's window does not.
-    SendPlaceOfCard(control);
+    PlaceNewCard_body(table, card);
     return card;
 }

@@ -82,6 +82,8 @@ void ShowTableToolBar(MainForm& table);
 // in the middle of the table's visible part and sent to the other side in direct play. Its number,
 // 0 when it was refused.
 std::int16_t AddNewCardDuringPlay(MainForm& table, std::int16_t deck, const std::string& line);
+// The card made and laid on this table, in the middle of what the window shows; 0 when refused.
+std::int16_t AddNewCardHere(MainForm& table, std::int16_t deck, const std::string& line);
 // Lays an added card on a new control of the table: face up, on top, in the middle of what the
 // table window shows. The control's index.
 std::int16_t PlaceNewCard_body(MainForm& table, std::int16_t card);

@@ -218,27 +218,20 @@ void CompareGame(Differ& same, const GameState& a, const GameState& b) {
         same(seat + " has a table area", pa.hasTableArea, pb.hasTableArea);
     }
     SAME("game", playerCount);
-    // The stacking order: the same objects, in whatever order each side's clicks left them.
+    // The stacking order: the same objects in the same order, so that where they overlap the same
+    // one lies on top on both tables (a marker dropped there lies on the same card).
     SAME("game", zOrderCount);
-    auto entries = [](const GameState& g) {
-        std::vector<std::string> list;
-        for (int z = 1; z <= std::min<int>(g.zOrderCount, kMaxZOrder); ++z)
-            list.push_back((g.ZOrderList[z].kind == kZCard        ? "card "
-                            : g.ZOrderList[z].kind == kZNumMarker ? "numerical marker "
-                            : g.ZOrderList[z].kind == kZImageMarker
-                                ? "image marker "
-                                : "kind " + std::to_string(g.ZOrderList[z].kind) + " ") +
-                           std::to_string(g.ZOrderList[z].index));
-        std::sort(list.begin(), list.end());
-        return list;
+    const auto entry = [](const GameState& g, int z) {
+        if (z > std::min<int>(g.zOrderCount, kMaxZOrder)) return std::string("nothing");
+        const ZOrderEntry& e = g.ZOrderList[z];
+        return (e.kind == kZCard          ? "card "
+                : e.kind == kZNumMarker   ? "numerical marker "
+                : e.kind == kZImageMarker ? "image marker "
+                                          : "kind " + std::to_string(e.kind) + " ") +
+               std::to_string(e.index);
     };
-    const std::vector<std::string> za = entries(a), zb = entries(b);
-    for (const std::string& e : za)
-        if (!std::binary_search(zb.begin(), zb.end(), e))
-            same("stacking order holds " + e, std::string("yes"), std::string("no"));
-    for (const std::string& e : zb)
-        if (!std::binary_search(za.begin(), za.end(), e))
-            same("stacking order holds " + e, std::string("no"), std::string("yes"));
+    for (int z = 1; z <= std::min<int>(std::max(a.zOrderCount, b.zOrderCount), kMaxZOrder); ++z)
+        same("stacking order entry " + std::to_string(z), entry(a, z), entry(b, z));
     SAME("game", turnCounter);
     SAME("game", diceLogPosition);
     SAME("game", diceSerial);

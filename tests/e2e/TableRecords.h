@@ -1,7 +1,7 @@
 // The two tables of a direct-play game compared through their saved records: each side's quick
-// save, read with the program's own reader, member by member. Left out is only what each side
-// keeps of its own: the stacking order after a local click (the entries are compared, not their
-// order), the piles' places (a pile is dragged locally), the selection, the places in the hand
+// save, read with the program's own reader, member by member, the stacking order of what lies on
+// the table and the card each marker lies on included. Left out is only what each side keeps of
+// its own: the piles' places (a pile is dragged locally), the selection, the places in the hand
 // window, which faces a seat sees of the seats' cards in hands (the hand window, or the seat's
 // area of the table: read from the definition the record names), the seat the side plays, the
 // window's place, and the side's own game log and notes (neither is sent).

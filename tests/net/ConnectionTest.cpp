@@ -85,7 +85,7 @@ class ConnectionTest : public testing::Test {
         const std::optional<NetCommand> setup = peer_.Next();
         ASSERT_TRUE(setup);
         ASSERT_EQ(setup->word, "SETUP");
-        EXPECT_THAT(setup->fields, ElementsAre("Bob", "test.game", "2", "Blue army"));
+        EXPECT_THAT(setup->fields, ElementsAre("Bob", "test.game", "2", "Blue army", "ORDERED"));
     }
 
     // A server's SRVDATA and DECKDATA for a request of seat 2, and the server's table digest once
@@ -482,7 +482,7 @@ TEST_F(ConnectionTest, GameNotFoundOffersSendGame) {
     const std::optional<NetCommand> again = peer_.Next();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->word, "SETUP");
-    EXPECT_THAT(again->fields, ElementsAre("Bob", "test.game", "2", "Blue army"));
+    EXPECT_THAT(again->fields, ElementsAre("Bob", "test.game", "2", "Blue army", "ORDERED"));
 }
 
 TEST_F(ConnectionTest, AHostileServerIsRefusedAndTheClientStaysInTheDialog) {

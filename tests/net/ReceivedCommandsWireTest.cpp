@@ -86,7 +86,8 @@ TEST_F(ReceivedCommandsWireTest, EachSentCommandRepeatsItsActionOnTheReceivingTa
              EXPECT_EQ(t.actions().CardOfElement(c.controlIndex), t.N("top"));
              EXPECT_EQ(lastZ().index, t.N("top"));
          }},
-        {"CMOVE|{e}|12.4666666666667|200|{c}", [](T& t) { NetOutbox().SendCardMove(t.N("e"), 187, 3000); },
+        {"CMOVE|{e}|12.4666666666667|200|{c}|FRONT",
+         [](T& t) { NetOutbox().SendCardMove(t.N("e"), 187, 3000, Stacking::Front); },
          [](T& t) {
              // 187 twips are 12.47 pixels; the control lies on whole pixels.
              EXPECT_EQ(t.table().crd(t.N("e"))->Surface().Left(), 180);
@@ -130,7 +131,7 @@ TEST_F(ReceivedCommandsWireTest, EachSentCommandRepeatsItsActionOnTheReceivingTa
          }},
         {"MRKLOAD|7|", [](T&) { NetOutbox().SendMarkerNew("7"); },
          [](T& t) { EXPECT_EQ(t.table().markerNum(t.N("m") + 1)->caption(), "7"); }},
-        {"MRKMV|{m}|{m}|30|60", [](T& t) { NetOutbox().SendMarkerMove(t.N("m"), t.N("m"), 450, 900); },
+        {"MRKMV|{m}|{m}|30|60|0", [](T& t) { NetOutbox().SendMarkerMove(t.N("m"), t.N("m"), 450, 900, 0); },
          [&](T& t) {
              EXPECT_EQ(t.table().markerNum(t.N("m"))->Surface().Left(), 450);
              EXPECT_EQ(t.table().markerNum(t.N("m"))->Surface().Top(), 900);
@@ -150,8 +151,8 @@ TEST_F(ReceivedCommandsWireTest, EachSentCommandRepeatsItsActionOnTheReceivingTa
              EXPECT_EQ(made.owner, 2);
              EXPECT_EQ(made.kind, t.N("k"));
          }},
-        {"GPHMRKMV|{g}|{g}|100|100",
-         [](T& t) { NetOutbox().SendGraphMarkerMove(t.N("g"), t.N("g"), 1500, 1500); },
+        {"GPHMRKMV|{g}|{g}|100|100|0",
+         [](T& t) { NetOutbox().SendGraphMarkerMove(t.N("g"), t.N("g"), 1500, 1500, 0); },
          [&](T& t) {
              EXPECT_EQ(t.table().mrk(t.N("g"))->Surface().Left(), 1500);
              EXPECT_EQ(lastZ().kind, kZImageMarker);

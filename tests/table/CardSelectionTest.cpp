@@ -93,7 +93,7 @@ TEST_F(CardSelectionTest, ACardThatLeavesTheTableDuringAGroupDragNoLongerFollows
     actions().DiscardCardProcedure_body(follower, element);
     DragSelectedCards(150, 0, dragged);
     recorder.sent.clear();
-    SendSelectedCardMoves(dragged);
+    SendSelectedCardMoves(dragged, Stacking::Keep);
     EXPECT_THAT(recorder.sent, IsEmpty());
     EXPECT_EQ(Cards[follower].inDiscardPile, kTrue);
 }

@@ -198,7 +198,7 @@ TEST_F(MarkersTest, IndexesAreNeverReusedAndThe301stMarkerIsRefusedWithNothingSe
     const controls::zLabelA& fifth = *table.markerNum(4);
     EXPECT_THAT(std::vector<std::string>(log.sent.end() - 2, log.sent.end()),
                 ElementsAre("SendMarkerNew", "SendMarkerMove 4 4 " + std::to_string(fifth.Surface().Left()) +
-                                                 " " + std::to_string(fifth.Surface().Top())));
+                                                 " " + std::to_string(fifth.Surface().Top()) + " 0"));
 
     while (NextNumMarker <= kMaxMarkers)
         ASSERT_GE(NewMarkerNumProc("1", 0, 0, ""), 0);
@@ -260,7 +260,7 @@ TEST_F(MarkersTest, ADraggedNumericalMarkerSendsItsPlaceAndLiesOnTheStackTop) {
     markers().markerNum_MouseUp(i);
     EXPECT_EQ(table.markerNum(i)->Surface().Left(), 450);
     EXPECT_EQ(table.markerNum(i)->Surface().Top(), 330);
-    EXPECT_THAT(log.sent, ElementsAre("SendMarkerMove 0 0 450 330"));
+    EXPECT_THAT(log.sent, ElementsAre("SendMarkerMove 0 0 450 330 0"));
     EXPECT_EQ(Game.ZOrderList[Game.zOrderCount].kind, kZNumMarker);
     EXPECT_EQ(Game.ZOrderList[Game.zOrderCount].index, i);
     EXPECT_EQ(table.markerNum(i)->Surface().Tag(), "-1");
@@ -366,15 +366,15 @@ TEST_F(MarkersTest, AClickOnAnAutoflipMarkerSendsTheMoveThenTheFlipAndADragOnlyT
     Click(0);
     EXPECT_EQ(GraphMarkers[1].flipped, kTrue);
     EXPECT_THAT(table.mrk(0)->GetPictureName(), testing::EndsWith("aback.png"));
-    EXPECT_THAT(log.sent,
-                ElementsAre("SendGraphMarkerMove 0 0 " + std::to_string(left) + " " + std::to_string(top),
-                            "SendGraphMarkerFlip 0"));
+    EXPECT_THAT(log.sent, ElementsAre("SendGraphMarkerMove 0 0 " + std::to_string(left) + " " +
+                                          std::to_string(top) + " 0",
+                                      "SendGraphMarkerFlip 0"));
     log.sent.clear();
     markers().mrk_MouseDown(0, 1, 5, 5);
     markers().mrk_MouseMove(0, 6, 5);
     markers().mrk_MouseUp(0);
     EXPECT_THAT(log.sent, ElementsAre("SendGraphMarkerMove 0 0 " + std::to_string(left + 15) + " " +
-                                      std::to_string(top)));
+                                      std::to_string(top) + " 0"));
     EXPECT_EQ(GraphMarkers[1].flipped, kTrue);
 }
 

@@ -11,6 +11,20 @@ std::string Text(int value) {
 std::string Text(bool value) {
     return value ? "true" : "false";
 }
+std::string Text(Stacking stacking) {
+    switch (stacking) {
+    case Stacking::Front:
+        return "front";
+    case Stacking::Back:
+        return "back";
+    case Stacking::Keep:
+        return "keep";
+    case Stacking::Still:
+        return "still";
+    }
+    return "?";
+}
+
 std::string Text(const std::string& value) {
     return value;
 }
@@ -59,8 +73,8 @@ void OutboxRecorder::SendDrawCardToHand(std::int16_t deck) {
     Record("SendDrawCardToHand", {Text(deck)});
 }
 
-void OutboxRecorder::SendCardMove(std::int16_t control, int leftTwips, int topTwips) {
-    Record("SendCardMove", {Text(control), Text(leftTwips), Text(topTwips)});
+void OutboxRecorder::SendCardMove(std::int16_t control, int leftTwips, int topTwips, Stacking stacking) {
+    Record("SendCardMove", {Text(control), Text(leftTwips), Text(topTwips), Text(stacking)});
 }
 
 void OutboxRecorder::SendCardDiscard(std::int16_t card, std::int16_t control) {
@@ -147,12 +161,13 @@ void OutboxRecorder::SendMarkerNew(const std::string& definition) {
 }
 
 void OutboxRecorder::SendMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips,
-                                    int topTwips) {
-    Record("SendMarkerMove", {Text(marker), Text(zOrderIndex), Text(leftTwips), Text(topTwips)});
+                                    int topTwips, std::int16_t card) {
+    Record("SendMarkerMove", {Text(marker), Text(zOrderIndex), Text(leftTwips), Text(topTwips), Text(card)});
 }
 
-void OutboxRecorder::SendMarkerUpdate(std::int16_t marker, const std::string& text) {
-    Record("SendMarkerUpdate", {Text(marker), Text(text)});
+void OutboxRecorder::SendMarkerUpdate(std::int16_t marker, const std::string& text, const std::string& was) {
+    if (was.empty()) return Record("SendMarkerUpdate", {Text(marker), Text(text)});
+    Record("SendMarkerUpdate", {Text(marker), Text(text), Text(was)});
 }
 
 void OutboxRecorder::SendMarkerRotate(std::int16_t marker, bool toLeft) {
@@ -168,8 +183,9 @@ void OutboxRecorder::SendGraphMarkerNew(std::int16_t kind, std::int16_t owner, i
 }
 
 void OutboxRecorder::SendGraphMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips,
-                                         int topTwips) {
-    Record("SendGraphMarkerMove", {Text(marker), Text(zOrderIndex), Text(leftTwips), Text(topTwips)});
+                                         int topTwips, std::int16_t card) {
+    Record("SendGraphMarkerMove",
+           {Text(marker), Text(zOrderIndex), Text(leftTwips), Text(topTwips), Text(card)});
 }
 
 void OutboxRecorder::SendGraphMarkerDelete(std::int16_t marker) {

@@ -40,7 +40,7 @@ class OutboxRecorder final : public TableOutbox {
 
     void SendDrawCard(std::int16_t deck) override;
     void SendDrawCardToHand(std::int16_t deck) override;
-    void SendCardMove(std::int16_t control, int leftTwips, int topTwips) override;
+    void SendCardMove(std::int16_t control, int leftTwips, int topTwips, Stacking stacking) override;
     void SendCardDiscard(std::int16_t card, std::int16_t control) override;
     void SendCardEliminate(std::int16_t card, std::int16_t control) override;
     void SendCardFlip(std::int16_t card, std::int16_t control) override;
@@ -62,13 +62,14 @@ class OutboxRecorder final : public TableOutbox {
     void SendDiscardToHand(std::int16_t position, std::int16_t deck) override;
     void SendHandDiscard(std::int16_t card, std::int16_t handControl) override;
     void SendMarkerNew(const std::string& definition) override;
-    void SendMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips, int topTwips) override;
-    void SendMarkerUpdate(std::int16_t marker, const std::string& text) override;
+    void SendMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips, int topTwips,
+                        std::int16_t card) override;
+    void SendMarkerUpdate(std::int16_t marker, const std::string& text, const std::string& was) override;
     void SendMarkerRotate(std::int16_t marker, bool toLeft) override;
     void SendMarkerDelete(std::int16_t marker) override;
     void SendGraphMarkerNew(std::int16_t kind, std::int16_t owner, int leftTwips, int topTwips) override;
-    void SendGraphMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips,
-                             int topTwips) override;
+    void SendGraphMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips, int topTwips,
+                             std::int16_t card) override;
     void SendGraphMarkerDelete(std::int16_t marker) override;
     void SendGraphMarkerFlip(std::int16_t marker) override;
     void SendNewCard(std::int16_t deck, const std::string& line, std::int16_t card,

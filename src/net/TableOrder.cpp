@@ -1,0 +1,110 @@
+#include "net/TableOrder.h"
+
+#include <charconv>
+#include <deque>
+
+namespace {
+
+struct Order {
+    TablePlay play = TablePlay::Unordered;
+    // The server: its table commands sent (its own and its answers), and the client's received.
+    long serverSent = 0;
+    long clientReceived = 0;
+    // The client: the server's table commands run, its own sent, and those not returned yet.
+    long serverRun = 0;
+    long clientSent = 0;
+    std::deque<std::pair<long, WaitingCommand>> waiting;
+};
+
+Order g_order;
+
+constexpr char kMark = '^';
+
+} // namespace
+
+void StartTablePlay(TablePlay play) {
+    g_order = Order{};
+    g_order.play = play;
+}
+
+TablePlay CurrentTablePlay() {
+    return g_order.play;
+}
+
+bool AwaitsServerOrder() {
+    return g_order.play == TablePlay::Client;
+}
+
+std::string WriteOrderField(const OrderField& field) {
+    switch (field.kind) {
+    case OrderField::Sent:
+        return kMark + std::to_string(field.number);
+    case OrderField::Own:
+        return std::string(1, kMark);
+    case OrderField::Returned:
+        return std::string(1, kMark) + "=" + std::to_string(field.number);
+    case OrderField::Refused:
+        return std::string(1, kMark) + "!" + std::to_string(field.number);
+    }
+    return std::string(1, kMark);
+}
+
+std::optional<OrderField> ReadOrderField(const std::string& text) {
+    if (text.empty() || text[0] != kMark) return std::nullopt;
+    if (text.size() == 1) return OrderField{OrderField::Own, 0};
+    OrderField field;
+    std::size_t at = 1;
+    if (text[1] == '=' || text[1] == '!') {
+        field.kind = text[1] == '=' ? OrderField::Returned : OrderField::Refused;
+        at = 2;
+    } else {
+        field.kind = OrderField::Sent;
+    }
+    const char* first = text.data() + at;
+    const char* last = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(first, last, field.number);
+    if (first == last || error != std::errc() || stop != last || field.number < 0) return std::nullopt;
+    return field;
+}
+
+std::string OrderFieldOfSend(const NetCommand& command) {
+    if (g_order.play == TablePlay::Server) {
+        ++g_order.serverSent;
+        return WriteOrderField({OrderField::Own, 0});
+    }
+    const long number = ++g_order.clientSent;
+    g_order.waiting.emplace_back(number, WaitingCommand{command, {}, {}});
+    return WriteOrderField({OrderField::Sent, g_order.serverRun});
+}
+
+ReceivedFromClient ClientCommandReceived(const OrderField& field) {
+    return {field.number < g_order.serverSent, ++g_order.clientReceived};
+}
+
+std::string AnswerField(long number, bool ran) {
+    ++g_order.serverSent;
+    return WriteOrderField({ran ? OrderField::Returned : OrderField::Refused, number});
+}
+
+void WhenLastSentReturns(std::function<void()> act) {
+    if (g_order.play == TablePlay::Client && !g_order.waiting.empty())
+        g_order.waiting.back().second.whenReturned = std::move(act);
+}
+
+void AfterLastSentReturns(std::function<void()> act) {
+    if (g_order.play == TablePlay::Client && !g_order.waiting.empty())
+        g_order.waiting.back().second.afterReturned = std::move(act);
+}
+
+std::optional<WaitingCommand> ServerCommandReceived(const OrderField& field) {
+    ++g_order.serverRun;
+    if (field.kind != OrderField::Returned && field.kind != OrderField::Refused) return std::nullopt;
+    if (g_order.waiting.empty() || g_order.waiting.front().first != field.number) return std::nullopt;
+    WaitingCommand command = std::move(g_order.waiting.front().second);
+    g_order.waiting.pop_front();
+    return command;
+}
+
+std::size_t CommandsAwaitingOrder() {
+    return g_order.waiting.size();
+}

@@ -1,0 +1,251 @@
+// Two players acting at the same moment: the server's command and the client's cross on the wire.
+// Each pair is played as the two programs would play it, one after the other from the same table:
+// the client's requests; the server's own action, then the client's requests as they arrive; the
+// client's action, then everything the server sent, in its order; then the server takes what the
+// client sent while it ran the returned commands (the places of what it drew or made). Both tables
+// must then be equal, with no message on either side.
+#include "DirectPlayTableSupport.h"
+
+#include "controls/zBar.h"
+#include "controls/zLabelA.h"
+#include "net/MultiplayerMgmt.h"
+#include "net/TableOrder.h"
+#include "platform/Keys.h"
+#include "state/DecksMgmt.h"
+#include "state/Helpers.h"
+#include "state/MarkersMgmt.h"
+#include "state/TableState.h"
+#include "table/CarriedMarkers.h"
+#include "table/MarkerForm.h"
+#include "table/SaveGameMgmt.h"
+#include "table/TableMarkers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CrossingTest : public cardtest::DirectPlayTableTest {
+  public:
+    CrossingTest() {
+        fixture.WritePicture("coin.png", 20, 20);
+        NetPlayerData[0] = NetPlayer{"Ann", "", "", "1"};
+        NetPlayerData[1] = NetPlayer{"Bob", "", "", "2"};
+    }
+    ~CrossingTest() override {
+        StartTablePlay(TablePlay::Unordered);
+        IsServerSide = true;
+    }
+
+    using CardTableTest::actions;
+    using CardTableTest::MoveOutOfAreas;
+    using CardTableTest::table;
+
+    static std::string Game(const std::string& gameExtra) {
+        std::string text = "[GAME]\nplayers=2\ncommon_decks=1\ndirectory=img\n" + gameExtra +
+                           "\n[PLAYER 1]\nname=Ann\nlayout=3000,1500,2400,6000\nmarkers=1\n"
+                           "marker1=coin.png,Coin,,0,\n"
+                           "[PLAYER 2]\nname=Bob\nlayout=6500,1500,1500,6000\nmarkers=1\n"
+                           "marker1=coin.png,Coin,,0,\n"
+                           "[COMMON 1]\nname=Stock\ndeckSize=8\nimg_back=back.png\nimg_discard=empty.png\n"
+                           "split=FALSE\ndeal=1\n";
+        for (int k = 1; k <= 8; ++k)
+            text += "card" + std::to_string(k) + "=f" + std::to_string(k) + ".png,,,key" + std::to_string(k) +
+                    ",\n";
+        return text;
+    }
+
+    // One side's table from the save the pair starts from: the server plays seat 1, the client
+    // seat 2.
+    void Become(bool server, const std::string& save) {
+        ASSERT_TRUE(LoadSavedGame(save, true));
+        IsServerSide = server;
+        RestoreLoadedTable();
+        ::Game.CurrentPlayer = server ? 1 : 2;
+        StartTablePlay(server ? TablePlay::Server : TablePlay::Client);
+        recorder.sent.clear();
+    }
+
+    static void ReceiveAll(const std::vector<tabletest::Sent>& sent) {
+        for (const tabletest::Sent& s : sent)
+            Receive(s.command, s.fields);
+    }
+
+    // What both tables share (the faces a seat sees of cards in hands are each side's own).
+    std::string Table() {
+        std::ostringstream out;
+        for (int card = 1; card <= ::Game.totalCards; ++card) {
+            const CardRecord& c = Cards[card];
+            // A card in the hand window is shown by an element of that window, each side's own.
+            const bool handWindow = ::Game.external_hand != kFalse && c.inHand != kFalse;
+            out << card << ':' << (handWindow ? -9 : c.controlIndex) << ',' << c.inDiscardPile << ','
+                << c.pilePosition << ',' << c.eliminated << ',' << c.rotation << ',' << c.owner << ','
+                << c.inHand << ';';
+            if (actions().CardOfElement(c.controlIndex) == card)
+                out << '@' << table().crd(c.controlIndex)->Surface().Left() << ','
+                    << table().crd(c.controlIndex)->Surface().Top() << ';';
+        }
+        for (int d = 0; d < ::Game.deckCount; ++d)
+            out << 'd' << d << ':' << ::Game.nextDrawPositions[d] << ',' << ::Game.nextDiscardPositions[d]
+                << ',' << ::Game.lastDiscarded[d] << ';';
+        for (int z = 1; z <= ::Game.zOrderCount; ++z)
+            out << 'z' << ::Game.ZOrderList[z].kind << '/' << ::Game.ZOrderList[z].index;
+        out << '|';
+        for (int m = 0; m + 1 < NextNumMarker; ++m)
+            if (NumMarkerInUse[m] != kFalse)
+                out << 'n' << m << '=' << table().markerNum(m)->caption() << '@'
+                    << table().markerNum(m)->Surface().Left() << ',' << table().markerNum(m)->Surface().Top()
+                    << " on " << CardUnderNumericalMarker(m) << ' ';
+        for (int n = 1; n <= GraphMarkerCount; ++n)
+            if (GraphMarkers[n].inUse != kFalse)
+                out << 'i' << n << ':' << GraphMarkers[n].kind << '/' << GraphMarkers[n].owner << '@'
+                    << table().mrk(n - 1)->Surface().Left() << ',' << table().mrk(n - 1)->Surface().Top()
+                    << " on " << CardUnderImageMarker(n) << ' ';
+        return out.str();
+    }
+
+    // Plays the pair from the table saved as before.save; the two tables at the end.
+    std::pair<std::string, std::string> Cross(const std::function<void(CrossingTest&)>& server,
+                                              const std::function<void(CrossingTest&)>& client) {
+        // What the client asks, as it asks it.
+        Become(false, "before.save");
+        SeedRandomFromBytes("client");
+        client(*this);
+        const std::vector<tabletest::Sent> requests = recorder.sent;
+
+        // The server acts, then runs the client's requests as they arrive.
+        Become(true, "before.save");
+        SeedRandomFromBytes("server");
+        server(*this);
+        ReceiveAll(requests);
+        const std::vector<tabletest::Sent> stream = recorder.sent;
+        EXPECT_TRUE(SaveGame("server.save"));
+
+        // The client acts, then runs what the server sent, in its order.
+        Become(false, "before.save");
+        SeedRandomFromBytes("client");
+        client(*this);
+        ReceiveAll(stream);
+        const std::vector<tabletest::Sent> after(recorder.sent.begin() + static_cast<long>(requests.size()),
+                                                 recorder.sent.end());
+        // Only what the client sent while it ran the server's commands waits for its answer.
+        EXPECT_EQ(CommandsAwaitingOrder(), after.size());
+        const std::string clientTable = Table();
+
+        // The server takes what the client sent meanwhile.
+        Become(true, "server.save");
+        ReceiveAll(after);
+        return {Table(), clientTable};
+    }
+};
+
+// The card in a seat's area: the one dealt to it.
+std::int16_t Dealt(int seat) {
+    return tabletest::DealtCardOf(static_cast<std::int16_t>(seat));
+}
+
+void Drag(CrossingTest& t, std::int16_t card, float dx, float dy) {
+    const std::int16_t element = Cards[card].controlIndex;
+    t.actions().crd_MouseDown(element, platform::keys::kLeftButton, 0, {0, 0});
+    t.actions().crd_MouseMove(element, platform::keys::kLeftButton, 0, {dx, dy});
+    t.actions().crd_MouseUp(element, platform::keys::kLeftButton, 0, {dx, dy});
+}
+
+void DragMarker(CrossingTest& t, int n, float dx, float dy) {
+    const auto index = static_cast<std::int16_t>(n - 1);
+    t.table().Markers->mrk_MouseDown(index, platform::keys::kLeftButton, 0, 0);
+    t.table().Markers->mrk_MouseMove(index, dx, dy);
+    t.table().Markers->mrk_MouseUp(index);
+}
+
+TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
+    using T = CrossingTest;
+    struct Case {
+        const char* what;
+        const char* gameExtra;
+        std::function<void(T&)> arrange;
+        std::function<void(T&)> server;
+        std::function<void(T&)> client;
+    };
+    const auto none = [](T&) {};
+    // The dealt cards on bare table, where either seat may act on them.
+    const auto outOfAreas = [](T& t) {
+        t.MoveOutOfAreas(Cards[Dealt(1)].controlIndex);
+        t.MoveOutOfAreas(Cards[Dealt(2)].controlIndex, 1500);
+    };
+    const auto draw = [](T& t) { t.actions().DeckImg_DblClick(0); };
+    const auto numericalMarker = [](T& t) { t.table().Markers->addNumMarker_Click(); };
+    const auto imageMarker = [](T& t) {
+        std::int16_t kind = ParseListEntry(1, std::to_string(::Game.CurrentPlayer));
+        t.table().Markers->Picker().markerBar().ImageSelected(kind);
+    };
+    const std::vector<Case> cases = {
+        {"both draw onto the table", "", none, draw, draw},
+        {"both draw into their hand windows", "external_hand=TRUE\n", none, draw, draw},
+        {"both make a numerical marker", "", none, numericalMarker, numericalMarker},
+        {"both make an image marker", "", none, imageMarker, imageMarker},
+        {"one steps a counter up, the other down", "", numericalMarker,
+         [](T& t) {
+             t.table().Markers->MenuMarker = 0;
+             t.table().Markers->Increase1.Choose();
+         },
+         [](T& t) {
+             t.table().Markers->MenuMarker = 0;
+             t.table().Markers->Decrease1.Choose();
+             t.table().Markers->MenuMarker = 0;
+             t.table().Markers->Decrease1.Choose();
+         }},
+        {"both move one card", "", outOfAreas, [](T& t) { Drag(t, Dealt(1), 30, 0); },
+         [](T& t) { Drag(t, Dealt(1), 0, 40); }},
+        {"both move one image marker", "",
+         [](T&) { AddGraphMarker(ParseListEntry(1, "1"), 1, 4000, 4000, false); },
+         [](T& t) { DragMarker(t, 1, 30, 0); }, [](T& t) { DragMarker(t, 1, 0, 40); }},
+        {"one discards a card the other moves", "", outOfAreas,
+         [](T& t) {
+             t.actions().MenuCard = Cards[Dealt(1)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         },
+         [](T& t) { Drag(t, Dealt(1), 10, 10); }},
+        {"one moves a card the other discards", "", outOfAreas, [](T& t) { Drag(t, Dealt(2), 10, 10); },
+         [](T& t) {
+             t.actions().MenuCard = Cards[Dealt(2)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         }},
+        {"both discard a card of one deck", "", none,
+         [](T& t) {
+             t.actions().MenuCard = Cards[Dealt(1)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         },
+         [](T& t) {
+             t.actions().MenuCard = Cards[Dealt(2)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         }},
+        {"one shuffles the deck the other draws from", "", none,
+         [](T& t) {
+             t.actions().MenuDeck = 0;
+             t.actions().ReshuffleDrawDeckMenuItem_Click();
+         },
+         draw},
+        {"one draws from the deck the other shuffles", "", none, draw,
+         [](T& t) {
+             t.actions().MenuDeck = 0;
+             t.actions().ReshuffleDrawDeckMenuItem_Click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Start(Game(c.gameExtra)));
+        c.arrange(*this);
+        ASSERT_TRUE(SaveGame("before.save"));
+        const auto [server, client] = Cross(c.server, c.client);
+        EXPECT_EQ(server, client);
+        EXPECT_TRUE(messages.Messages().empty()) << testing::PrintToString(messages.Messages());
+        messages.Clear();
+    }
+}
+
+} // namespace
