@@ -95,6 +95,10 @@ void DirectPlayOutbox::AfterReturned(std::function<void()> act) {
     AfterLastSentReturns(std::move(act));
 }
 
+void DirectPlayOutbox::UndoWith(std::function<void()> undo) {
+    UndoLastSentWith(std::move(undo));
+}
+
 void DirectPlayOutbox::SendPlannedShuffle(std::int16_t deck, const std::vector<PlannedPlace>& plan) {
     if (GameMode != kModeDirect) return;
     Values values = {deck, DeckOrderText(deck, plan)};
@@ -117,6 +121,8 @@ void DirectPlayOutbox::SendCardMove(std::int16_t control, int leftTwips, int top
     // How the card stands follows the card; a side that does not read it raises the card.
     if (values.size() == 4) values.emplace_back(StackingWord(stacking));
     Send(wire::kCardMove, values);
+    // A drag has moved the card here already.
+    LastSentRanHere();
 }
 
 void DirectPlayOutbox::SendCardDiscard(std::int16_t card, std::int16_t control) {
@@ -183,6 +189,8 @@ void DirectPlayOutbox::SendDeckShuffle(std::int16_t deck) {
     if (deck >= 0 && deck < kMaxDecks && Game.decks[deck].shuffleAndRotate != kFalse)
         values.emplace_back(DeckTurnsText(deck));
     Send(wire::kDeckShuffle, values);
+    // The deck was shuffled here already (a card's effect shuffles it in place).
+    LastSentRanHere();
 }
 
 void DirectPlayOutbox::SendSelectedDraw(std::int16_t deck, const std::vector<std::int16_t>& cards) {
@@ -224,11 +232,16 @@ void DirectPlayOutbox::SendMarkerNew(const std::string& definition) {
 void DirectPlayOutbox::SendMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips,
                                       int topTwips, std::int16_t card) {
     Send(wire::kMarkerMove, {marker, zOrderIndex, leftTwips, topTwips, card});
+    LastSentRanHere();
 }
 
 void DirectPlayOutbox::SendMarkerUpdate(std::int16_t marker, const std::string& text,
                                         const std::string& was) {
-    if (was.empty()) return Send(wire::kMarkerUpdate, {marker, text});
+    // A caption typed in shows here already; a step waits for the server's order.
+    if (was.empty()) {
+        Send(wire::kMarkerUpdate, {marker, text});
+        return LastSentRanHere();
+    }
     Send(wire::kMarkerUpdate, {marker, text, was});
 }
 
@@ -248,6 +261,7 @@ void DirectPlayOutbox::SendGraphMarkerNew(std::int16_t kind, std::int16_t owner,
 void DirectPlayOutbox::SendGraphMarkerMove(std::int16_t marker, std::int16_t zOrderIndex, int leftTwips,
                                            int topTwips, std::int16_t card) {
     Send(wire::kImageMarkerMove, {marker, zOrderIndex, leftTwips, topTwips, card});
+    LastSentRanHere();
 }
 
 void DirectPlayOutbox::SendGraphMarkerDelete(std::int16_t marker) {

@@ -488,6 +488,14 @@ bool Run(const Row& row, const NetCommand& received, bool quiet, bool own,
     return true;
 }
 
+// The client's commands that ran here when they were sent and that the server has yet to run run
+// again, after a command that the server ran before them: a card dragged here lies where it was
+// dropped and on top, as it will on the server's table.
+void RunAgainWhatRanHere() {
+    for (const NetCommand& mine : CommandsThatRanHere())
+        if (const Row* row = RowOf(mine.word)) Run(*row, mine, true, true);
+}
+
 // A table command in ordered play: its last field says where it stands in the server's order.
 void RunInOrder(const Row& row, const NetCommand& received) {
     NetCommand command = received;
@@ -508,7 +516,11 @@ void RunInOrder(const Row& row, const NetCommand& received) {
     if (field->kind == OrderField::Sent) return Drop(row, received, "the server sent a client's order field");
     if (field->kind == OrderField::Own) {
         ServerCommandReceived(*field);
+        // The server ran it before this side's drags that it has not returned yet: it runs on the
+        // table as it was before them, and they run again after it.
+        TakeBackWhatRanHere();
         Run(row, command, false, false);
+        RunAgainWhatRanHere();
         return;
     }
     const std::optional<WaitingCommand> mine = ServerCommandReceived(*field);
@@ -521,10 +533,14 @@ void RunInOrder(const Row& row, const NetCommand& received) {
                  row.word + std::string(" of this side did not fit the server's table: it is not run"));
         return;
     }
+    // What ran here when it was sent ran in this order already.
+    if (mine->ranHere) return;
+    TakeBackWhatRanHere();
     if (Run(row, mine->command, false, true, mine->whenReturned) && mine->afterReturned) {
         const OwnCommandScope scope;
         mine->afterReturned();
     }
+    RunAgainWhatRanHere();
 }
 
 } // namespace

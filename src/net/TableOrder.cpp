@@ -73,7 +73,7 @@ std::string OrderFieldOfSend(const NetCommand& command) {
         return WriteOrderField({OrderField::Own, 0});
     }
     const long number = ++g_order.clientSent;
-    g_order.waiting.emplace_back(number, WaitingCommand{command, {}, {}});
+    g_order.waiting.emplace_back(number, WaitingCommand{command, {}, {}, false, {}});
     return WriteOrderField({OrderField::Sent, g_order.serverRun});
 }
 
@@ -107,4 +107,30 @@ std::optional<WaitingCommand> ServerCommandReceived(const OrderField& field) {
 
 std::size_t CommandsAwaitingOrder() {
     return g_order.waiting.size();
+}
+
+void LastSentRanHere() {
+    if (g_order.play == TablePlay::Client && !g_order.waiting.empty())
+        g_order.waiting.back().second.ranHere = true;
+}
+
+void UndoLastSentWith(std::function<void()> undo) {
+    if (g_order.play == TablePlay::Client && !g_order.waiting.empty())
+        g_order.waiting.back().second.undo = std::move(undo);
+}
+
+void TakeBackWhatRanHere() {
+    // Copied first: an undo may send nothing, but it runs table code.
+    std::vector<std::function<void()>> undos;
+    for (auto it = g_order.waiting.rbegin(); it != g_order.waiting.rend(); ++it)
+        if (it->second.ranHere && it->second.undo) undos.push_back(it->second.undo);
+    for (const auto& undo : undos)
+        undo();
+}
+
+std::vector<NetCommand> CommandsThatRanHere() {
+    std::vector<NetCommand> ran;
+    for (const auto& [number, waiting] : g_order.waiting)
+        if (waiting.ranHere) ran.push_back(waiting.command);
+    return ran;
 }

@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 inline constexpr const char* kOrderedPlayWord = "ORDERED";
 
@@ -80,7 +81,23 @@ struct WaitingCommand {
     NetCommand command;
     std::function<void()> whenReturned;
     std::function<void()> afterReturned;
+    // It ran here when it was sent (a drag, a caption typed in): it comes back with nothing to do.
+    bool ranHere = false;
+    // Takes back what it did here, so that a command of the server's that came before it in the
+    // server's order runs on the table as the server had it (none: it runs again as it is).
+    std::function<void()> undo;
 };
 std::optional<WaitingCommand> ServerCommandReceived(const OrderField& field);
 // The client's commands that the server has not returned yet.
 std::size_t CommandsAwaitingOrder();
+// The client: the command last sent already ran here; `undo` takes it back.
+void LastSentRanHere();
+void UndoLastSentWith(std::function<void()> undo);
+// The client: takes back, latest first, what its commands that ran here and wait for the server
+// did, so that a command the server ran before them runs on the table the server had.
+void TakeBackWhatRanHere();
+// The client: those of its commands the server has not returned yet that already ran here, in
+// the order they were sent. A command of the server's that ran here in the meantime came before
+// them in the server's order: they run again after it, so that they end on top of it as on the
+// server's table.
+std::vector<NetCommand> CommandsThatRanHere();

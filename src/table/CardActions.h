@@ -195,6 +195,9 @@ class CardActions {
     bool useDiscard_ = true;
     // The mouse at the last button press on a card or pile (pixels of that control).
     platform::PixelPoint kept_{};
+    // Where the dragged card's control stood when the drag started (twips).
+    int dragFromLeft_ = 0;
+    int dragFromTop_ = 0;
     // The dragged card lay in a hand when the drag started, and a move of it is refused.
     bool draggedInHand_ = false;
     bool dragRefused_ = false;
@@ -203,6 +206,10 @@ class CardActions {
 // The card actions of the table on the screen; none between games. What runs when the server of
 // direct play returns an action asks for them afresh.
 CardActions* CurrentActions();
+
+// The move of a card just announced can be taken back to (left, top), where it lay before, without
+// restacking anything (for the server of direct play to run its own command first).
+void UndoMoveWith(std::int16_t card, int left, int top);
 
 // A card moved on the table from where it lay (in its owner's hand area or not) to where it lies
 // now: one that left the hand was played (and logged), one that came into it is held again. The

@@ -47,6 +47,10 @@ void CardActions::crd_MouseDown(int index, int button, int shift, platform::Pixe
     dragRefused_ = DesignMode == kFalse && AllCardsVisible == kFalse && draggedInHand_ &&
                    Cards[card].owner != CurrentPlayer();
     kept_ = at;
+    if (const controls::TranspImg* image = table_.crd(element)) {
+        dragFromLeft_ = image->Surface().Left();
+        dragFromTop_ = image->Surface().Top();
+    }
     if (shift == kAltKey) {
         KeepStackingDrag = kTrue;
     } else {
@@ -104,11 +108,16 @@ void CardActions::crd_MouseUp(int index, int, int, platform::PixelPoint) {
                                                              : Stacking::Front;
         // The cards that followed first and the dragged card last: a side that raises each card as
         // its move arrives then still ends with the dragged card on top.
-        SendSelectedCardMoves(card, SendToBackDrag != kFalse ? Stacking::Still : Stacking::Keep);
+        const controls::TranspImg* dragged = table_.crd(element);
+        const int movedX = dragged ? dragged->Surface().Left() - dragFromLeft_ : 0;
+        const int movedY = dragged ? dragged->Surface().Top() - dragFromTop_ : 0;
+        SendSelectedCardMoves(card, SendToBackDrag != kFalse ? Stacking::Still : Stacking::Keep, movedX,
+                              movedY);
         // The sends let events run: the card is asked for again.
         if (const controls::TranspImg* image =
                 CardOfElement(element) == card ? table_.crd(element) : nullptr) {
             Outbox().SendCardMove(element, image->Surface().Left(), image->Surface().Top(), stacking);
+            UndoMoveWith(card, dragFromLeft_, dragFromTop_);
             if (CardOfElement(element) == card) {
                 SettleStacking(element, stacking);
                 SettleHandCrossing(card, draggedInHand_, IsCardInHand(element, card));
@@ -178,6 +187,15 @@ void CardActions::MoveCard_body(std::int16_t element, int x, int y, Stacking sta
     if (shown && !wasShown) MoveAttachedMarkers(element, 0, 0, kMarkersShow);
     if (!shown && wasShown) MoveAttachedMarkers(element, 0, 0, kMarkersHide);
     SettleHandCrossing(card, wasInHand, inHand);
+}
+
+void UndoMoveWith(std::int16_t card, int left, int top) {
+    Outbox().UndoWith([card, left, top] {
+        CardActions* now = CurrentActions();
+        const std::int16_t element = Cards[card].controlIndex;
+        if (now && now->CardOfElement(element) == card)
+            now->MoveCard_body(element, left, top, Stacking::Still);
+    });
 }
 
 void SettleHandCrossing(std::int16_t card, bool wasInHand, bool inHand) {

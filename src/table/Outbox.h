@@ -35,6 +35,9 @@ class TableOutbox {
     // What the action does on this side besides what its announcement does: `act` runs after the
     // other side's handler when the action announced last comes back.
     virtual void AfterReturned(std::function<void()> /*act*/) {}
+    // A move announced last already ran here (a drag): `undo` takes it back, when a command of the
+    // other side's that comes before it in the server's order is to run on the table without it.
+    virtual void UndoWith(std::function<void()> /*undo*/) {}
 
     virtual void SendDrawCard(std::int16_t /*deck*/) {}
     virtual void SendDrawCardToHand(std::int16_t /*deck*/) {}

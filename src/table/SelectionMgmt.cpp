@@ -221,7 +221,7 @@ platform::TwipRect FollowersExtent(std::int16_t dragged) {
     return extent;
 }
 
-void SendSelectedCardMoves(std::int16_t dragged, Stacking stacking) {
+void SendSelectedCardMoves(std::int16_t dragged, Stacking stacking, int movedX, int movedY) {
     // The cards that followed, each asked for its control again: the sends let events run.
     std::vector<Follow> followed = FollowersOf(dragged);
     EndGroupDrag();
@@ -232,6 +232,7 @@ void SendSelectedCardMoves(std::int16_t dragged, Stacking stacking) {
         if (!image) continue;
         const std::int16_t control = Cards[card].controlIndex;
         Outbox().SendCardMove(control, image->Surface().Left(), image->Surface().Top(), stacking);
+        UndoMoveWith(card, image->Surface().Left() - movedX, image->Surface().Top() - movedY);
         if (LiveControl(card) != image) continue;
         if (actions) actions->SettleStacking(control, stacking);
         SettleHandCrossing(card, f.wasInHand, IsCardInHand(control, card));

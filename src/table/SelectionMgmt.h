@@ -43,11 +43,11 @@ void SelectAllCards();
 void ClearSelection();
 int CountSelectedCards();
 // The other selected cards follow the dragged card by dx, dy twips; at the drop each sends its
-// own move, standing among the others as `stacking` says.
+// own move, standing among the others as `stacking` says; each was moved by (movedX, movedY) twips.
 void DragSelectedCards(int dx, int dy, std::int16_t card);
 // The rectangle of the table that the cards following the dragged card cover; empty when none
 // follows.
 platform::TwipRect FollowersExtent(std::int16_t card);
-void SendSelectedCardMoves(std::int16_t card, Stacking stacking);
+void SendSelectedCardMoves(std::int16_t card, Stacking stacking, int movedX = 0, int movedY = 0);
 // The drag of a card ended (or a new one starts): which cards follow is decided afresh.
 void EndGroupDrag();

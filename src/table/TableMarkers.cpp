@@ -521,7 +521,11 @@ void TableMarkers::markerNum_MouseDown(int index, int button, float x, float y) 
         dragKind_ = kZNumMarker;
         grabX_ = x;
         grabY_ = y;
-        if (controls::zLabelA* marker = table_.markerNum(index)) marker->Surface().BringToFront();
+        if (controls::zLabelA* marker = table_.markerNum(index)) {
+            marker->Surface().BringToFront();
+            dragFrom_ = {marker->Surface().Left(), marker->Surface().Top(),
+                         CardUnderNumericalMarker(static_cast<std::int16_t>(index))};
+        }
         return;
     }
     MenuMarker = static_cast<std::int16_t>(index);
@@ -551,6 +555,13 @@ void TableMarkers::markerNum_MouseUp(int index) {
         AttachNumericalMarker(dragged);
         Outbox().SendMarkerMove(dragged, static_cast<std::int16_t>(index), released->Surface().Left(),
                                 released->Surface().Top(), CardUnderNumericalMarker(dragged));
+        Outbox().UndoWith([dragged, from = dragFrom_] {
+            MainForm* table = CurrentTable();
+            controls::zLabelA* marker = table ? NumMarkerInUseLabel(*table, dragged) : nullptr;
+            if (!marker) return;
+            marker->Surface().Move(from.left, from.top);
+            AttachNumericalMarkerTo(dragged, from.card);
+        });
     }
     DraggedMarker = -1;
 }
@@ -658,7 +669,11 @@ void TableMarkers::mrk_MouseDown(int index, int button, float x, float y) {
     moved_ = false;
     grabX_ = x;
     grabY_ = y;
-    if (controls::TranspImg* marker = table_.mrk(index)) marker->Surface().BringToFront();
+    if (controls::TranspImg* marker = table_.mrk(index)) {
+        marker->Surface().BringToFront();
+        dragFrom_ = {marker->Surface().Left(), marker->Surface().Top(),
+                     CardUnderImageMarker(static_cast<std::int16_t>(index + 1))};
+    }
 }
 
 void TableMarkers::mrk_MouseMove(int, float x, float y) {
@@ -706,6 +721,13 @@ void TableMarkers::mrk_MouseUp(int index) {
     // The other side lays the marker on the card this side laid it on.
     Outbox().SendGraphMarkerMove(dragged, static_cast<std::int16_t>(index), left, top,
                                  CardUnderImageMarker(static_cast<std::int16_t>(index + 1)));
+    Outbox().UndoWith([index, from = dragFrom_] {
+        MainForm* table = CurrentTable();
+        controls::TranspImg* marker = table ? table->mrk(index) : nullptr;
+        if (!marker || !RecordOfControl(index)) return;
+        marker->Surface().Move(from.left, from.top);
+        AttachImageMarkerTo(static_cast<std::int16_t>(index + 1), from.card);
+    });
     // The send let other events run: the marker may have gone meanwhile.
     if (!RecordOfControl(index)) return;
     if (!moved) AutoFlipClicked(index);

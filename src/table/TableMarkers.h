@@ -142,6 +142,12 @@ class TableMarkers {
     float grabX_ = 0;
     float grabY_ = 0;
     bool moved_ = false;
+    // Where the dragged marker stood when the drag started, and the card it lay on (0: none).
+    struct DragFrom {
+        int left = 0;
+        int top = 0;
+        std::int16_t card = 0;
+    } dragFrom_;
     // A LOCKED image marker pressed with the left button in a game: it is not dragged, but its
     // release is still a click (-1: none pressed).
     int pressedLocked_ = -1;

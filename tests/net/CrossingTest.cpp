@@ -136,8 +136,10 @@ class CrossingTest : public cardtest::DirectPlayTableTest {
         EXPECT_EQ(CommandsAwaitingOrder(), after.size());
         const std::string clientTable = Table();
 
-        // The server takes what the client sent meanwhile.
+        // The server takes what the client sent meanwhile, having sent what it sent.
         Become(true, "server.save");
+        for (std::size_t k = 0; k < stream.size(); ++k)
+            OrderFieldOfSend({});
         ReceiveAll(after);
         return {Table(), clientTable};
     }
@@ -230,6 +232,43 @@ TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
              t.actions().ReshuffleDrawDeckMenuItem_Click();
          },
          draw},
+        {"one draws and shuffles the deck before the server returns the draw", "", none, none,
+         [](T& t) {
+             t.actions().DeckImg_DblClick(0);
+             t.actions().MenuDeck = 0;
+             t.actions().ReshuffleDrawDeckMenuItem_Click();
+         }},
+        {"one moves a card to the bottom of its deck, the other eliminates it", "", none,
+         [](T& t) {
+             t.actions().MenuCard = Cards[Dealt(2)].controlIndex;
+             t.actions().Move2BottomOfDrawDeckItem_Click();
+         },
+         [](T& t) {
+             t.actions().MenuCard = Cards[Dealt(2)].controlIndex;
+             t.actions().EliminateAction_Click();
+         }},
+        {"both shuffle the deck", "", none,
+         [](T& t) {
+             t.actions().MenuDeck = 0;
+             t.actions().ReshuffleDrawDeckMenuItem_Click();
+         },
+         [](T& t) {
+             t.actions().MenuDeck = 0;
+             t.actions().ReshuffleDrawDeckMenuItem_Click();
+         }},
+        {"both shuffle the discard pile into the deck", "",
+         [](T& t) {
+             t.actions().MenuCard = Cards[Dealt(1)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         },
+         [](T& t) {
+             t.actions().MenuDeck = 0;
+             t.actions().ReshuffleAction_Click();
+         },
+         [](T& t) {
+             t.actions().MenuDeck = 0;
+             t.actions().ReshuffleAction_Click();
+         }},
         {"one draws from the deck the other shuffles", "", none, draw,
          [](T& t) {
              t.actions().MenuDeck = 0;

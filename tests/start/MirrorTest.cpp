@@ -12,6 +12,7 @@
 #include "controls/zLabelA.h"
 #include "net/ChatForm.h"
 #include "net/ConnectionForm.h"
+#include "net/TableOrder.h"
 #include "platform/Files.h"
 #include "platform/Menu.h"
 #include "platform/Picture.h"
@@ -528,6 +529,8 @@ TEST(MirrorSide, Run) {
             // Every line so far was read: the log may go.
             if (dialog.Chat) dialog.Chat->MessageLog.SetText("\r\n");
             WriteLine(out, arrived ? "ready" : "timeout");
+        } else if (command == "waiting") {
+            WriteLine(out, std::to_string(CommandsAwaitingOrder()));
         } else if (command == "digest") {
             WriteLine(out, Hash(directplay::TableDigest()));
         } else if (command == "dump") {
@@ -657,6 +660,21 @@ class Side {
     std::unique_ptr<LineReader> reader_;
 };
 
+// Everything either side sent has arrived when the other's mark has. The client's commands that
+// the server returns run then, and may send more (a card's place, a deck's order after a card put
+// back): the marks go round, from `mark` on, until the server has returned every command of the
+// client's.
+void SettleBoth(Side& server, Side& client, int mark) {
+    for (int round = 0; round < 20; ++round, mark += 2) {
+        ASSERT_EQ(server.Ask("sync s" + std::to_string(mark)), "synced");
+        ASSERT_EQ(client.Ask("wait s" + std::to_string(mark)), "ready");
+        ASSERT_EQ(client.Ask("sync c" + std::to_string(mark)), "synced");
+        ASSERT_EQ(server.Ask("wait c" + std::to_string(mark)), "ready");
+        if (client.Ask("waiting") == "0") return;
+    }
+    FAIL() << "the client's commands are still waiting for the server";
+}
+
 class TwoProcesses : public testing::Test {
   protected:
     void SetUp() override {
@@ -694,13 +712,9 @@ class TwoProcessesWithLatency : public testing::Test {
         server_.reset();
         relay_.reset();
     }
-    // Everything each side sent has arrived at the other.
-    void Settle(int mark) {
-        ASSERT_EQ(server_->Ask("sync " + std::to_string(mark)), "synced");
-        ASSERT_EQ(client_->Ask("wait " + std::to_string(mark)), "ready");
-        ASSERT_EQ(client_->Ask("sync " + std::to_string(mark + 1)), "synced");
-        ASSERT_EQ(server_->Ask("wait " + std::to_string(mark + 1)), "ready");
-    }
+    // Everything each side sent has arrived at the other, and the server has returned every
+    // command of the client's (SettleBoth).
+    void Settle(int mark) { SettleBoth(*server_, *client_, mark); }
 
     std::unique_ptr<Side> server_;
     std::unique_ptr<Side> client_;
@@ -755,6 +769,10 @@ TEST_F(TwoProcesses, AThousandActionsTakingTurnsLeaveBothTablesEqual) {
         ++kinds[action.substr(0, action.find(' ', 6))];
         ASSERT_EQ(actor.Ask("sync " + std::to_string(step)), "synced");
         ASSERT_EQ(other.Ask("wait " + std::to_string(step)), "ready") << "step " << step;
+        // The client's actions run on its own table when the server returns them, which it did
+        // before the other side's mark comes back.
+        ASSERT_EQ(other.Ask("sync back" + std::to_string(step)), "synced");
+        ASSERT_EQ(actor.Ask("wait back" + std::to_string(step)), "ready") << "step " << step;
         const std::string a = server_->Ask("digest");
         const std::string b = client_->Ask("digest");
         ASSERT_EQ(a, b) << "the tables differ after step " << step << " (" << (step % 2 ? "server" : "client")
@@ -776,22 +794,38 @@ TEST_F(TwoProcesses, AThousandActionsTakingTurnsLeaveBothTablesEqual) {
         EXPECT_GT(kinds[std::string("acted ") + kind], 0) << kind << ": " << testing::PrintToString(kinds);
 }
 
-TEST_F(TwoProcesses, ActionsOfBothSidesAtOnceKeepBothTablesSound) {
+// Both players act at the same moment, step after step, so that their commands cross on the
+// wire: the server orders them, and once everything each side sent has arrived the two tables are
+// one, and sound.
+void ActBothAtOnce(Side& server, Side& client, int steps) {
     const unsigned base = static_cast<unsigned>(std::random_device{}());
-    for (int step = 1; step <= 100; ++step) {
+    std::string acts;
+    for (int step = 1; step <= steps; ++step) {
         const unsigned seed = base + 2 * static_cast<unsigned>(step);
-        server_->Tell("act " + std::to_string(seed));
-        client_->Tell("act " + std::to_string(seed + 1));
-        ASSERT_EQ(server_->Read().substr(0, 5), "acted") << "step " << step << ", seed " << seed;
-        ASSERT_EQ(client_->Read().substr(0, 5), "acted") << "step " << step << ", seed " << seed + 1;
+        server.Tell("act " + std::to_string(seed));
+        client.Tell("act " + std::to_string(seed + 1));
+        const std::string a = server.Read(), b = client.Read();
+        ASSERT_EQ(a.substr(0, 5), "acted") << "step " << step << ", seed " << seed;
+        ASSERT_EQ(b.substr(0, 5), "acted") << "step " << step << ", seed " << seed + 1;
+        acts += std::to_string(step) + " server " + a + " / client " + b + "\n";
     }
-    // Everything either side sent has arrived when the other's mark has.
-    ASSERT_EQ(server_->Ask("sync 1"), "synced");
-    ASSERT_EQ(client_->Ask("wait 1"), "ready");
-    ASSERT_EQ(client_->Ask("sync 2"), "synced");
-    ASSERT_EQ(server_->Ask("wait 2"), "ready");
-    EXPECT_EQ(server_->Ask("check"), "sound") << "seeds from " << base;
-    EXPECT_EQ(client_->Ask("check"), "sound") << "seeds from " << base;
+    // Everything either side sent has arrived when the other's mark has. The client's commands that
+    // the server returns run then, and may send more (a card's place, a deck's order after a card
+    // put back): the marks go round until the server has returned every command of the client.
+    SettleBoth(server, client, 1000);
+    EXPECT_EQ(server.Ask("check"), "sound") << "seeds from " << base;
+    EXPECT_EQ(client.Ask("check"), "sound") << "seeds from " << base;
+    EXPECT_EQ(server.Ask("digest"), client.Ask("digest"))
+        << "seeds from " << base << "\n"
+        << Difference(server.Ask("dump"), client.Ask("dump")) << acts;
+}
+
+TEST_F(TwoProcesses, ActionsOfBothSidesAtOnceLeaveOneSoundTable) {
+    ActBothAtOnce(*server_, *client_, 100);
+}
+
+TEST_F(TwoProcessesWithLatency, ActionsOfBothSidesAtOnceOverASlowLinkLeaveOneSoundTable) {
+    ActBothAtOnce(*server_, *client_, 60);
 }
 
 } // namespace
