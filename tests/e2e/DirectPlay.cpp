@@ -242,14 +242,15 @@ void PressClient(Session& client) {
 }
 
 DirectGame::DirectGame(const std::string& run, const std::string& game, int serverSeat, int clientSeat,
-                       const std::vector<std::string>& extraGames)
+                       const std::vector<std::string>& extraGames, std::chrono::milliseconds latency)
     : game_(game), serverSeat_(serverSeat), clientSeat_(clientSeat) {
     const int port = FreePort();
+    if (latency.count() > 0) relay_ = std::make_unique<directplay::LatencyRelay>(port, latency);
     server_ = std::make_unique<Session>(run + "-server", "Karvel");
     client_ = std::make_unique<Session>(run + "-client", "Karvel");
     // Read when the connection dialog loads, which is after this.
     WriteDirectIni(server_->Home(), port, game, "Host");
-    WriteDirectIni(client_->Home(), port, game, "Guest");
+    WriteDirectIni(client_->Home(), relay_ ? relay_->Port() : port, game, "Guest");
     for (const std::string& extra : extraGames)
         for (Session* s : {server_.get(), client_.get()})
             fs::copy_file(extra, s->Home() + "/" + fs::path(extra).filename().string(),
@@ -278,6 +279,12 @@ DirectGame::DirectGame(const std::string& run, const std::string& game, int serv
     }
     server_->Step("table");
     client_->Step("table");
+}
+
+// The programs go before the link between them.
+DirectGame::~DirectGame() {
+    client_.reset();
+    server_.reset();
 }
 
 void DirectGame::Finish() {

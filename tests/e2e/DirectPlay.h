@@ -6,6 +6,10 @@
 
 #include "Session.h"
 
+#include "LatencyRelay.h"
+
+#include <chrono>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +26,12 @@ class DirectGame {
     // (a file name beside the program: "Parlour Cards.game"); returns once both tables show, and
     // throws when one side shows a message instead. `extraGames` are copied beside the bundled
     // games in both program folders first.
+    // With a latency, the client joins through a link that holds every byte that long each way
+    // (two players far apart), so that what both do at once crosses on the wire.
     DirectGame(const std::string& run, const std::string& game, int serverSeat = 1, int clientSeat = 2,
-               const std::vector<std::string>& extraGames = {});
+               const std::vector<std::string>& extraGames = {},
+               std::chrono::milliseconds latency = std::chrono::milliseconds(0));
+    ~DirectGame();
 
     Session& Server() { return *server_; }
     Session& Client() { return *client_; }
@@ -40,6 +48,7 @@ class DirectGame {
     std::string game_;
     int serverSeat_;
     int clientSeat_;
+    std::unique_ptr<directplay::LatencyRelay> relay_;
     std::unique_ptr<Session> server_;
     std::unique_ptr<Session> client_;
 };

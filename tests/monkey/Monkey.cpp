@@ -14,7 +14,10 @@
 // brought to rest and compared through their quick saves. A difference between the tables, or a
 // message that a command of the other side does not fit, is a finding as a fault is:
 //
-//   karvel_monkey --two-sided [--game FILE] [--seconds N] [--seed N] [--log FILE]
+//   karvel_monkey --two-sided [--game FILE] [--latency MS] [--seconds N] [--seed N] [--log FILE]
+//
+// With a latency the client joins through a link that holds every byte that long each way, so that
+// the events of the two sides cross on the wire as two players' far apart do.
 #include "DirectPlay.h"
 #include "Session.h"
 #include "Table.h"
@@ -296,10 +299,11 @@ bool Turn(DirectGame& g, Monkey& monkey, std::ofstream& log) {
     return true;
 }
 
-int RunTwoSided(int seconds, unsigned seed, const std::string& logPath,
-                const std::vector<std::string>& games) {
+int RunTwoSided(int seconds, unsigned seed, const std::string& logPath, const std::vector<std::string>& games,
+                std::chrono::milliseconds latency) {
     std::ofstream log(logPath);
     log << "seed " << seed << "\n";
+    if (latency.count() > 0) log << "latency " << latency.count() << "\n";
     Monkey monkey(seed);
     const auto end = Clock::now() + std::chrono::seconds(seconds);
     // Each game has its share of the time, at least a minute.
@@ -309,7 +313,7 @@ int RunTwoSided(int seconds, unsigned seed, const std::string& logPath,
         for (std::size_t round = 0; Clock::now() < end; ++round) {
             const std::string& game = games[round % games.size()];
             log << "direct " << game << "\n" << std::flush;
-            DirectGame g("monkey-two-sided", game);
+            DirectGame g("monkey-two-sided", game, 1, 2, {}, latency);
             const auto roundEnd = std::min(end, Clock::now() + share);
             bool playing = true;
             try {
@@ -359,6 +363,7 @@ int Replay(const std::string& path) {
     try {
         std::unique_ptr<Session> s;
         std::unique_ptr<DirectGame> direct;
+        std::chrono::milliseconds latency(0);
         auto finishDirect = [&] {
             if (!direct) return;
             for (int side = 0; side < 2; ++side) {
@@ -369,9 +374,14 @@ int Replay(const std::string& path) {
         };
         for (const std::string& line : lines) {
             // A two-sided round: its events go to the side they name.
+            if (line.rfind("latency ", 0) == 0) {
+                latency = std::chrono::milliseconds(std::atoi(line.c_str() + 8));
+                continue;
+            }
             if (line.rfind("direct ", 0) == 0) {
                 finishDirect();
-                direct = std::make_unique<DirectGame>("monkey-replay", line.substr(7));
+                direct = std::make_unique<DirectGame>("monkey-replay", line.substr(7), 1, 2,
+                                                      std::vector<std::string>{}, latency);
                 continue;
             }
             if (direct) {
@@ -439,6 +449,7 @@ int main(int argc, char** argv) {
     std::string replay;
     bool twoSided = false;
     std::vector<std::string> games = kGames;
+    std::chrono::milliseconds latency(0);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool more = i + 1 < argc;
@@ -454,11 +465,13 @@ int main(int argc, char** argv) {
             twoSided = true;
         else if (arg == "--game" && more)
             games = {argv[++i]};
+        else if (arg == "--latency" && more)
+            latency = std::chrono::milliseconds(std::atoi(argv[++i]));
         else if (arg.find_first_not_of("0123456789") == std::string::npos)
             seconds = std::atoi(arg.c_str());
         else {
             std::cerr << "usage: karvel_monkey [seconds] [--seconds N] [--seed N] [--log FILE] [--two-sided "
-                         "[--game FILE]]"
+                         "[--game FILE] [--latency MS]]"
                          " | --replay FILE\n";
             return 2;
         }
@@ -466,5 +479,5 @@ int main(int argc, char** argv) {
     g_keptSaves = replay.empty() ? log : replay;
     if (!replay.empty()) return Replay(replay);
     std::filesystem::create_directories(std::filesystem::path(log).parent_path());
-    return twoSided ? RunTwoSided(seconds, seed, log, games) : Run(seconds, seed, log);
+    return twoSided ? RunTwoSided(seconds, seed, log, games, latency) : Run(seconds, seed, log);
 }
