@@ -136,6 +136,10 @@ void KeyWriter::Forget() {
     shown_.clear();
 }
 
+void KeyWriter::Copied(const std::string& from, const std::string& to) {
+    if (file_ == from) file_ = to;
+}
+
 void KeyWriter::Forget(const std::string& section, const std::string& key) {
     shown_.erase(Id(section, key));
 }

@@ -66,6 +66,8 @@ class KeyWriter {
     void Remember(const std::string& file, const std::vector<KeyValue>& shown);
     // Forgets what was shown for the file (a new game of that name, or another game).
     void Forget();
+    // `to` was made a copy of `from`: what the windows showed of the one holds for the other.
+    void Copied(const std::string& from, const std::string& to);
     // Forgets what was shown for one key: the user edited its box, so it is written whenever it
     // differs from the file, even where the window had shown the file's value clamped.
     void Forget(const std::string& section, const std::string& key);

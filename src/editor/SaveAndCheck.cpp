@@ -42,6 +42,7 @@ std::string MainForm::UsableGameFile() {
             ReportWriteFailure();
             return "";
         }
+        writer_.Copied(headerFile_, file);
     }
     headerFile_ = file;
     return file;

@@ -108,6 +108,25 @@ TEST(WizardWrite, SavingWithoutAnEditLeavesAnyDefinitionByteForByte) {
     EXPECT_TRUE(e.messages.Messages().empty());
 }
 
+// Saved under a new name, with the deck shown, the game is copied as it is: the counts the window
+// shows cut down, the long description and the lastCard deck stay as the file has them.
+TEST(WizardWrite, AGameSavedUnderANewNameDiffersFromItInItsNameAlone) {
+    Editor e;
+    const std::string text = HandWritten();
+    e.Write("Hand.game", text);
+    e.Write("pics/a.bmp", "");
+    e.OpenGame("Hand");
+    e.window.NameTXT->SetText("Hand Copy");
+    ShowCommonDeck(e, 1);
+    EXPECT_EQ(e.window.commLabel->Caption(), "Cards: 3 (tot: 4)");
+    e.Save();
+    std::string copy = text;
+    copy.replace(copy.find("name=Hand\r\n"), 11, "name=Hand Copy\r\n");
+    EXPECT_EQ(e.Read("Hand Copy.game"), copy);
+    EXPECT_EQ(e.Read("Hand.game"), text);
+    EXPECT_TRUE(e.messages.Messages().empty());
+}
+
 TEST(WizardWrite, AnEditedDeckRewritesOnlyItsChangedLinesAndKeepsTheFieldsItDoesNotEdit) {
     Editor e;
     e.Write("Deck.game",
