@@ -19,6 +19,7 @@ namespace testsupport {
 void InstallQuietSeams() {
     platform::SetMessageHandler([](const std::string&) {});
     platform::SetQuestionHandler([](const std::string&) { return false; });
+    platform::SetChoiceHandler([](const std::string&) { return std::nullopt; });
     platform::SetEndHandler([](int code) { throw ProgramEnded{code}; });
     // Nothing waits for a person: a modal form is hidden at once, a pop-up menu or chooser is
     // dismissed, and no viewer is started.

@@ -23,8 +23,9 @@ struct ProgramEnded {
     int code;
 };
 
-// Default seams for tests: messages go to stderr-free storage, questions answer no, the
-// program's end throws ProgramEnded, and modal forms, pop-up menus and choosers never wait.
+// Default seams for tests: messages go to stderr-free storage, questions answer no (Cancel where
+// they offer it), the program's end throws ProgramEnded, and modal forms, pop-up menus and
+// choosers never wait.
 void InstallQuietSeams();
 
 // Runs as each MessageRecorder starts. The programs above the platform make it forget the faults

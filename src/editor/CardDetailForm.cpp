@@ -102,7 +102,7 @@ void CardDetailForm::Open(bool modal) {
     if (id_ == 0) entry_ = -1;
     CrdX->SetText(entry_ >= 0 ? std::to_string(EntryCopies(entry)) : "");
     Label1->SetCaption(EntryImage(entry));
-    const std::string file = editor_.GameFile();
+    const std::string file = editor_.SourceFile();
     const int total = LeadingInt16(GetIni("PROP LISTS", "total", file));
     propFrame->SetVisible(total > 0);
     // Sized for this game: a game without lists gets the small window back after one with them.
@@ -124,7 +124,7 @@ void CardDetailForm::Open(bool modal) {
 }
 
 void CardDetailForm::ChooseList(const std::string& name) {
-    const std::string file = editor_.GameFile();
+    const std::string file = editor_.SourceFile();
     const int total = LeadingInt16(GetIni("PROP LISTS", "total", file));
     for (int k = 1; k <= total; ++k) {
         const std::vector<std::string> fields =

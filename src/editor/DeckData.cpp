@@ -66,6 +66,19 @@ int DeckCards(const std::string& file, const std::string& section) {
     return total;
 }
 
+std::vector<std::string> DeckPictures(const std::string& file, const std::string& section) {
+    const platform::IniReadScope reading;
+    std::vector<std::string> pictures;
+    for (const char* key : {"img_back", "img_discard"})
+        if (std::string picture = GetIni(section, key, file); !picture.empty()) pictures.push_back(picture);
+    bool lastCard = false;
+    ForEachCardLine(file, section, CardLineCount(file, section, lastCard), [&](int, std::string_view line) {
+        if (std::string picture = EntryImage(std::string(line.substr(0, line.find(',')))); !picture.empty())
+            pictures.push_back(std::move(picture));
+    });
+    return pictures;
+}
+
 int TotalCards(const std::vector<DeckEntry>& entries) {
     int total = 0;
     for (const DeckEntry& e : entries)

@@ -105,5 +105,8 @@ class DeckData {
 int TotalCards(const std::vector<DeckEntry>& entries);
 // The number of cards of a deck section of the file, counted as Load reads it.
 int DeckCards(const std::string& file, const std::string& section);
+// The pictures a deck section of the file names: its back, its discard pile and the image of each
+// card line, in that order, without the empty ones.
+std::vector<std::string> DeckPictures(const std::string& file, const std::string& section);
 
 } // namespace wizard

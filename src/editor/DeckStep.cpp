@@ -57,7 +57,7 @@ long MainForm::CardId(int index) const {
 }
 
 void MainForm::LoadDeckData(const std::string& section) {
-    const std::string file = GameFile();
+    const std::string file = SourceFile();
     Deck.Load(file, section);
     backImg->Clear();
     backImg->AddItem(Deck.Back());
@@ -74,6 +74,20 @@ void MainForm::LoadDeckData(const std::string& section) {
 
 std::vector<KeyValue> MainForm::DeckKeysToWrite(const std::string& file) const {
     return Deck.Keys(file, cards_, backImg->List(0), discardImg->List(0), DealCrds->Text());
+}
+
+bool MainForm::DeckEdited() const {
+    const std::string file = SourceFile();
+    return writer_.Changes(file, DeckKeysToWrite(file));
+}
+
+void MainForm::DropUnsavedDeck() {
+    if (CurrentStep != 4 || !DeckEdited()) return;
+    ShowMsg("The changes to " + Wiz[4]->Caption() +
+            " were not saved and are dropped (\"Save\", or \"Forward >>\" and \"<< Back\" between the decks, "
+            "keeps them)");
+    // Saying it once: the lists are the file's deck again.
+    LoadDeckData(Deck.Section());
 }
 
 bool MainForm::SaveDeckData() {

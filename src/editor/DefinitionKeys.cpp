@@ -24,6 +24,11 @@ std::string GameNameRefusal(const std::string& gameName) {
     return "";
 }
 
+std::string ImageFolderRefusal(const std::string& folder) {
+    if (IsPlainRelativePath(folder)) return "";
+    return "The image folder \"" + folder + "\" cannot be used: it leaves the program folder";
+}
+
 std::string DescriptionFromValue(const std::string& value) {
     std::string text;
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -131,6 +136,10 @@ void KeyWriter::Forget() {
     shown_.clear();
 }
 
+void KeyWriter::Copied(const std::string& from, const std::string& to) {
+    if (file_ == from) file_ = to;
+}
+
 void KeyWriter::Forget(const std::string& section, const std::string& key) {
     shown_.erase(Id(section, key));
 }
@@ -159,6 +168,13 @@ bool KeyWriter::Unchanged(const std::string& file, const KeyValue& kv, const std
         found = names.emplace(section, std::move(keys)).first;
     }
     return found->second.count(id.substr(cut + 1)) && GetIni(kv.section, kv.key, file) == kv.value;
+}
+
+bool KeyWriter::Changes(const std::string& file, const std::vector<KeyValue>& keys) const {
+    KeyNames names;
+    return std::any_of(keys.begin(), keys.end(), [&](const KeyValue& kv) {
+        return !Unchanged(file, kv, Id(kv.section, kv.key), names);
+    });
 }
 
 bool KeyWriter::Write(const std::string& file, const std::vector<KeyValue>& keys) {

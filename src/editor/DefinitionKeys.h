@@ -25,6 +25,10 @@ std::string GameFilePath(const std::string& gameName);
 // \ / : * ? " < > | or begins with ".".
 std::string GameNameRefusal(const std::string& gameName);
 
+// Why a game's image folder cannot be used ("" when it can): the table engine refuses a folder
+// that leaves the program folder (an absolute path, a drive, a ".." step).
+std::string ImageFolderRefusal(const std::string& folder);
+
 // The "\n" pairs of a value stand for line breaks in the description box, and back.
 std::string DescriptionFromValue(const std::string& value);
 std::string ValueFromDescription(const std::string& text);
@@ -49,6 +53,7 @@ struct KeyValue {
     std::string section;
     std::string key;
     std::string value;
+    bool operator==(const KeyValue&) const = default;
 };
 
 // Writes keys only where the file would change: a key whose value is what the windows showed
@@ -61,12 +66,16 @@ class KeyWriter {
     void Remember(const std::string& file, const std::vector<KeyValue>& shown);
     // Forgets what was shown for the file (a new game of that name, or another game).
     void Forget();
+    // `to` was made a copy of `from`: what the windows showed of the one holds for the other.
+    void Copied(const std::string& from, const std::string& to);
     // Forgets what was shown for one key: the user edited its box, so it is written whenever it
     // differs from the file, even where the window had shown the file's value clamped.
     void Forget(const std::string& section, const std::string& key);
 
     // Writes the keys that changed; false when a write failed (the caller reports it).
     bool Write(const std::string& file, const std::vector<KeyValue>& keys);
+    // Whether Write would write any of the keys.
+    bool Changes(const std::string& file, const std::vector<KeyValue>& keys) const;
     // Whether the key, as the windows showed it, still holds `value`.
     bool Unchanged(const std::string& file, const KeyValue& key) const;
 

@@ -32,6 +32,9 @@ const char* const kQuickGuide =
     "3) Specify how many decks will be used\r\n"
     "4) For each deck specify what images will be used";
 
+// The folder beside the program where Karvel keeps its saved games: no game's images lie there.
+const char* const kSaveFolder = "save";
+
 } // namespace
 
 std::string MainForm::PlayerName(int p) const {
@@ -73,6 +76,8 @@ void MainForm::BuildStep1to3() {
             Button(g, "Show PlayerDeck #" + std::to_string(i + 1), 240, 960 + i * 480, 3000, 360);
     MrkUseOption = Make<CheckBox>(g, 4800, 960, 3000, 315);
     MrkUseOption->SetCaption("Player use Markers");
+    // It shows what the player's section holds and is never written back: it takes no click.
+    MrkUseOption->SetEnabled(false);
     ShowMarkersBtn = Button(g, "Show Player Markers", 4800, 1440, 3000);
     ShowMarkersBtn->SetVisible(false);
     auto* h = Wiz[3]->Handle();
@@ -90,7 +95,7 @@ void MainForm::SetQuickHelp() {
 
 void MainForm::RefreshPlayerButtons() {
     const int players = BoxNumber(PlNum->Text());
-    const std::string file = GameFile();
+    const std::string file = SourceFile();
     for (int p = 1; p <= 6; ++p) {
         const bool shown = p <= players;
         PLlabel[p - 1]->SetVisible(shown);
@@ -117,7 +122,9 @@ void MainForm::FillDirList() {
     std::vector<std::string> folders;
     for (const auto& entry : std::filesystem::directory_iterator(*real, error)) {
         const std::string name = platform::AnsiFromUtf8(entry.path().filename().string());
-        if (name.rfind('.', 0) == 0 || !entry.is_directory(error) || entry.is_symlink(error)) continue;
+        if (name.rfind('.', 0) == 0 || !entry.is_directory(error) || entry.is_symlink(error) ||
+            platform::AnsiLower(name) == kSaveFolder)
+            continue;
         folders.push_back(name);
     }
     std::sort(folders.begin(), folders.end());
@@ -149,10 +156,27 @@ void MainForm::NewDir() {
     DirName->SetText(name);
 }
 
-void MainForm::NameChosen() {
+MainForm::NameTaken MainForm::TakeGameName(bool readAgain) {
     const std::string name = NameTXT->Text();
-    if (name.empty() || !GameNameRefusal(name).empty()) return;
-    if (FileExists(GameFile())) LoadGameHeader();
+    if (name.empty() || !GameNameRefusal(name).empty()) return NameTaken::kept;
+    const std::string file = GameFile();
+    // A name no file has is the game shown under that name, or a new game: nothing is read.
+    if ((ShowsFile(file) && !readAgain) || !FileExists(file)) {
+        gameName_ = name;
+        return NameTaken::kept;
+    }
+    if (HasUnsavedEdits() &&
+        !platform::AskYesNo("The changes in the window are not saved. Drop them and open the game " + name +
+                            "?")) {
+        NameTXT->SetText(gameName_);
+        return NameTaken::stayed;
+    }
+    LoadGameHeader();
+    // The deck the window may hold is the other game's: it is neither shown again nor saved.
+    Deck.Clear();
+    cards_.clear();
+    commonList->ResetItems(0);
+    return NameTaken::opened;
 }
 
 void MainForm::OpenGameDialog() {
@@ -185,13 +209,19 @@ void MainForm::LoadGameHeader() {
     ShowButtons(ShowCommonDeck.data(), 6, BoxNumber(CommDecksNum->Text()));
     DeskTopImage->SetCaption(GetIni("GAME", "desktop", file));
     headerFile_ = file;
+    gameName_ = NameTXT->Text();
     propListsWarned_ = false;
     // The name key is not read (the file's name is the game's name), so the window never showed
     // it: Save writes it whenever the file holds another.
+    headerShown_ = ShownHeader();
+    writer_.Remember(file, headerShown_);
+}
+
+std::vector<KeyValue> MainForm::ShownHeader() const {
     std::vector<KeyValue> shown = HeaderKeys();
     std::erase_if(shown, [](const KeyValue& kv) { return kv.section == "GAME" && kv.key == "name"; });
     shown.push_back(KeyValue{"GAME", "desktop", DeskTopImage->Caption()});
-    writer_.Remember(file, shown);
+    return shown;
 }
 
 std::vector<KeyValue> MainForm::HeaderKeys() const {

@@ -16,6 +16,7 @@
 #include "platform/Codec.h"
 #include "platform/Files.h"
 #include "platform/Keys.h"
+#include "platform/Seams.h"
 
 #include <algorithm>
 
@@ -66,11 +67,12 @@ TreeForm& MainForm::Tree() {
 
 void MainForm::JumpFromTree() {
     TreeForm& tree = Tree();
-    tree.Open(GameFile(), std::clamp(BoxNumber(PlNum->Text()), 0, 6));
+    tree.Open(SourceFile(), std::clamp(BoxNumber(PlNum->Text()), 0, 6));
     if (tree.JumpStep != -1) JumpTo(tree.JumpStep, tree.JumpOwner, tree.JumpNumber);
 }
 
 void MainForm::JumpTo(int step, int owner, int number) {
+    DropUnsavedDeck();
     PreviousStep = CurrentStep;
     CurrentStep = step;
     if (CurrentStep == 2) CurrentIndex = number;
@@ -93,7 +95,7 @@ void MainForm::OpenAt(const std::string& game, int step) {
     if (name.size() > 5 && platform::AnsiLower(name.substr(name.size() - 5)) == ".game")
         name.resize(name.size() - 5);
     NameTXT->SetText(name);
-    NameChosen();
+    if (TakeGameName(true) == NameTaken::stayed) return;
     if (step < 0 || step > 7 || step == 5) return;
     // A step that shows one player, deck or report shows the first.
     JumpTo(step, step == 7 ? 0 : -1, 1);
@@ -131,6 +133,9 @@ void MainForm::Build() {
 }
 
 void MainForm::Wire() {
+    form_.OnQueryUnload = [this](bool& cancel, platform::UnloadMode) {
+        if (!MayClose()) cancel = true;
+    };
     WireButtons();
     WireCounts();
     WireStepChoices();
@@ -144,18 +149,18 @@ void MainForm::WireButtons() {
     SaveBtn->OnClick = [this] { CheckAndSave(); };
     TreeBtn->OnClick = [this] { JumpFromTree(); };
     HelpBtn->OnClick = [this] { help_->Toggle(CurrentStep); };
-    NameTXT->OnClick = [this] { NameChosen(); };
+    // Choosing a game, or Enter, reads it, the game shown too (after asking whether to drop what
+    // was not saved).
+    NameTXT->OnClick = [this] { TakeGameName(true); };
     NameTXT->OnKeyDown = [this](int key, int) {
-        if (key == platform::keys::kReturn) NameChosen();
+        if (key == platform::keys::kReturn) TakeGameName(true);
     };
     LoadBtn->OnClick = [this] { OpenGameDialog(); };
     NewDirBtn->OnClick = [this] { NewDir(); };
     mainHelp->OnClick = [this] { SetQuickHelp(); };
     // Leaving the name box reads the game it names; the game already shown is not read again,
     // so that what was typed into the steps is not lost.
-    NameTXT->OnLostFocus = [this] {
-        if (GameFile() != headerFile_) NameChosen();
-    };
+    NameTXT->OnLostFocus = [this] { TakeGameName(); };
 }
 
 // The counts of players, decks and reports, each showing as many buttons as it counts.
@@ -311,6 +316,7 @@ void MainForm::Show() {
     FillDirList();
     // The help boxes are loaded (with the window): the count starts again.
     QuickHelpCount = 0;
+    headerShown_ = ShownHeader();
     form_.Show();
 }
 
@@ -320,6 +326,41 @@ std::string MainForm::ImageFolder() const {
 
 std::string MainForm::GameFile() const {
     return GameFilePath(NameTXT->Text());
+}
+
+std::string MainForm::SourceFile() const {
+    return headerFile_.empty() ? GameFile() : headerFile_;
+}
+
+bool MainForm::ShowsFile(const std::string& file) const {
+    if (file == headerFile_) return true;
+    if (headerFile_.empty()) return false;
+    const std::optional<std::string> real = platform::ResolvePath(file);
+    return real && real == platform::ResolvePath(headerFile_);
+}
+
+bool MainForm::HasUnsavedEdits() const {
+    if (ShownHeader() != headerShown_) return true;
+    // The game shown under a new name is saved as a whole copy.
+    const std::string file = GameFile();
+    if (!headerFile_.empty() && !NameTXT->Text().empty() && GameNameRefusal(NameTXT->Text()).empty() &&
+        !ShowsFile(file) && !FileExists(file) && FileExists(headerFile_))
+        return true;
+    if (CurrentStep == 4 && DeckEdited()) return true;
+    return CurrentStep == 6 && PropListsEdited();
+}
+
+bool MainForm::MayClose() {
+    if (!HasUnsavedEdits()) return true;
+    const std::string name = NameTXT->Text();
+    const std::optional<bool> save = platform::AskYesNoCancel(
+        (name.empty() ? std::string("The changes") : "The changes to the game " + name) +
+        " are not saved. Save them before closing?");
+    if (!save) return false;
+    if (!*save) return true;
+    CheckAndSave();
+    // A save that could not be made (no name, a refused name, a failed write) keeps the window.
+    return !HasUnsavedEdits();
 }
 
 void MainForm::ShowFrame() {
@@ -341,11 +382,12 @@ void MainForm::ShowFrame() {
                              std::to_string(CurrentIndex) + " - " + PlayerName(CurrentIndex));
     } else if (CurrentStep == 2) {
         frame.SetCaption("Data Player #" + std::to_string(CurrentIndex) + " " + PlayerName(CurrentIndex));
-        const std::string decks = GetIni(PlayerSection(CurrentIndex), "decks", GameFile());
+        const std::string file = SourceFile();
+        const std::string decks = GetIni(PlayerSection(CurrentIndex), "decks", file);
         SetCountFromFile(*NumPLdecks, StripBlanks(decks), 6);
         // The box shows whether the player's section gives the player markers of their own, as
         // the table reads it; it is never written back.
-        const bool markers = BoxNumber(GetIni(PlayerSection(CurrentIndex), "markers", GameFile())) > 0;
+        const bool markers = BoxNumber(GetIni(PlayerSection(CurrentIndex), "markers", file)) > 0;
         MrkUseOption->SetValue(markers ? 1 : 0);
         ShowMarkersBtn->SetVisible(markers);
     } else if (CurrentStep == 6) {
@@ -371,7 +413,11 @@ void MainForm::Forward() {
             return;
         }
         // Leaving the name box reads the game it names.
-        if (GameFile() != headerFile_ && FileExists(GameFile())) LoadGameHeader();
+        if (TakeGameName() == NameTaken::stayed) return;
+        if (std::string refusal = ImageFolderRefusal(DirName->Text()); !refusal.empty()) {
+            ShowMsg(refusal);
+            return;
+        }
     }
     PreviousStep = step;
     switch (step) {
@@ -428,6 +474,7 @@ void MainForm::Back() {
             --number;
             LoadDeckData(DeckSection());
         } else {
+            DropUnsavedDeck();
             CurrentStep = IsCommonDeck ? 3 : 2;
         }
         break;

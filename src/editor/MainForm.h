@@ -56,6 +56,13 @@ class MainForm {
     void ShowFrame();
     // The game file of the name box.
     std::string GameFile() const;
+    // The file the window reads the game from: the file of the game it shows (read, or written
+    // by it), which a new name the game is given becomes with its first write; the game file
+    // while the window has shown none.
+    std::string SourceFile() const;
+    // What the window holds that a save would write and that is not in the file: the boxes of the
+    // first steps, a new name for the game shown, the deck or the property lists on their step.
+    bool HasUnsavedEdits() const;
 
     // The steps' state.
     int CurrentStep = 0;
@@ -183,7 +190,19 @@ class MainForm {
     void Forward();
     void Back();
     void CheckAndSave();
-    void NameChosen();
+    // Closing the window with unsaved edits asks whether to save them, drop them or stay; false
+    // keeps the window open.
+    bool MayClose();
+    // What taking the name box's name did: the window kept its game (the same one, or the game
+    // shown under a new name, or a new game), read another game, or stayed with the game shown
+    // because the author would not drop its unsaved edits (the box shows its name again).
+    enum class NameTaken { kept, opened, stayed };
+    // Takes the name box's name as the game the window edits, as leaving the box does. A name
+    // that a file beside the program has, other than the game shown, reads that game, after
+    // asking whether to drop the unsaved edits; `readAgain` reads the game shown again too.
+    NameTaken TakeGameName(bool readAgain = false);
+    // The file is the game the window shows (the same file, whatever the case of its name).
+    bool ShowsFile(const std::string& file) const;
     void OpenGameDialog();
     void NewDir();
     void AddSelectedCards();
@@ -199,6 +218,13 @@ class MainForm {
 
     std::string DeckSection() const;
     std::vector<KeyValue> HeaderKeys() const;
+    // The header keys as the boxes show them, without the name (the file's name is the game's),
+    // with the desktop image: what the window compares to tell an edit.
+    std::vector<KeyValue> ShownHeader() const;
+    // The deck on step 4 differs from what the file holds.
+    bool DeckEdited() const;
+    // Leaving step 4 without saving the deck: its unsaved changes are said to be dropped.
+    void DropUnsavedDeck();
     std::vector<KeyValue> PropListKeys() const;
     // The keys saving the deck on step 4 writes; none for a deck that has nothing to write.
     std::vector<KeyValue> DeckKeysToWrite(const std::string& file) const;
@@ -210,17 +236,31 @@ class MainForm {
     // Puts the writes of a save on disk (`written`: whether every write so far went through). On a
     // failure one message names the game file and the writer is set back to `before`.
     bool CommitWrites(platform::IniWriteScope& scope, bool written, const KeyWriter& before);
-    // The name box, refused with a message when it cannot name a file; "" then.
+    // The file a write goes to: the name box's game once its name is taken (a game under a new
+    // name starts as a whole copy of the game shown). "" after a message when the name cannot
+    // name a file or the copy fails, and when taking the name read another game.
     std::string UsableGameFile();
     void ReportWriteFailure();
     std::string CheckReport() const;
+    // A deck the check looks at: its section and how the report names it.
+    struct CheckedDeck {
+        std::string section;
+        std::string name;
+    };
+    // The deck of the section is the one step 4 shows: its lists count, not the file.
+    bool Showing(const std::string& section) const;
+    // The check report's lines for the pictures of the decks that the image folder lacks.
+    void AddMissingPictures(const std::function<void(const std::string&)>& add, const std::string& file,
+                            const std::vector<CheckedDeck>& decks) const;
     // A [GAME] count ("players", "common_decks") as the file holds it once saved: the file's own
     // while its box is as the window showed it, else the box's.
     int SavedCount(const std::string& file, const std::string& key) const;
 
     KeyWriter writer_;
-    std::vector<DeckEntry> cards_; // the card list's entries, as the list shows them
-    std::string headerFile_;       // the file whose header the window shows
+    std::vector<DeckEntry> cards_;      // the card list's entries, as the list shows them
+    std::string headerFile_;            // the file whose header the window shows
+    std::string gameName_;              // the name taken for the game the window shows
+    std::vector<KeyValue> headerShown_; // ShownHeader() as read or last saved
     std::vector<KeyValue> propListsShown_;
     bool propListsLocked_ = false;
     bool propListsWarned_ = false; // the locked lists were told of for the game opened

@@ -47,6 +47,9 @@ void MainForm::BuildStep6and7() {
     repFrame->SetCaption("Reports");
     Describe(repFrame->Handle(), "Number of Reports", 120, 300, 2000);
     repNum = Make<TextBox>(repFrame->Handle(), 2200, 300, 600, 315);
+    // The reports are shown as the file holds them and never written back: their boxes take no
+    // typing and no choice that a save would then drop.
+    repNum->SetLocked(true);
     for (int i = 0; i < 8; ++i)
         ShowReport[i] = Button(repFrame->Handle(), "Show Report #" + std::to_string(i + 1),
                                120 + (i % 4) * 2200, 800 + (i / 4) * 480, 2000, 360);
@@ -65,6 +68,11 @@ void MainForm::BuildStep6and7() {
     RepPropName = Make<ComboBox>(g, 1800, 1800, 2000, 315, 2);
     RepOnlyOwned = Make<CheckBox>(g, 1800, 2280, 4000, 315);
     RepOnlyOwned->SetCaption("Use only cards owned");
+    RepTitle->SetLocked(true);
+    const std::array<platform::Control*, 4> choices{repType.get(), repScope.get(), RepPropName.get(),
+                                                    RepOnlyOwned.get()};
+    for (platform::Control* choice : choices)
+        choice->SetEnabled(false);
 }
 
 std::vector<KeyValue> MainForm::PropListKeys() const {
@@ -92,6 +100,14 @@ std::optional<std::vector<KeyValue>> MainForm::PropListsToWrite() const {
             return std::nullopt;
         }
     }
+    // A card chooses its list by name: of two lists of one name, the second could not be reached.
+    if (UsePropOpt->Value() == 1)
+        for (int k = 1; k < 4; ++k)
+            for (int j = 0; j < k; ++j)
+                if (!pListName[k]->Text().empty() && pListName[k]->Text() == pListName[j]->Text()) {
+                    ShowMsg("Two property lists may not have the same name: " + pListName[k]->Text());
+                    return std::nullopt;
+                }
     // Lists nobody edited stay as the file holds them.
     if (!PropListsEdited()) return std::vector<KeyValue>{};
     return PropListKeys();
@@ -131,7 +147,7 @@ bool MainForm::SavePropLists() {
 }
 
 void MainForm::showProperties() {
-    const std::string file = GameFile();
+    const std::string file = SourceFile();
     const int total = BoxNumber(GetIni("PROP LISTS", "total", file));
     // Lists the boxes cannot hold are not cut down to what they hold: they stay as the file has them.
     propListsLocked_ = total > 4;
@@ -158,7 +174,7 @@ void MainForm::showProperties() {
 }
 
 void MainForm::LoadReportCount() {
-    const std::string value = GetIni("REPORTS", "num_reports", GameFile());
+    const std::string value = GetIni("REPORTS", "num_reports", SourceFile());
     filling_ = true;
     repNum->SetText(BoxNumber(value) > 8 ? "8" : value);
     filling_ = false;
@@ -166,7 +182,7 @@ void MainForm::LoadReportCount() {
 }
 
 void MainForm::DisplayReport(int index) {
-    const std::string file = GameFile();
+    const std::string file = SourceFile();
     const std::vector<std::string> fields =
         GetFields(GetIni("REPORTS", "report" + std::to_string(index + 1), file), 5);
     RepTitle->SetText(fields[0]);

@@ -7,11 +7,15 @@
 
 #include "common/Helpers.h"
 #include "common/Messages.h"
+#include "platform/Codec.h"
+#include "platform/Files.h"
 #include "platform/Ini.h"
 #include "platform/Seams.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 namespace wizard {
@@ -25,7 +29,23 @@ std::string MainForm::UsableGameFile() {
         ShowMsg(refusal);
         return "";
     }
-    return GameFilePath(name);
+    // What the window holds belongs to the game it shows: none of it goes into another game that
+    // the name box names before that game is read.
+    if (TakeGameName() != NameTaken::kept) return "";
+    const std::string file = GameFile();
+    if (ShowsFile(file)) return headerFile_;
+    // The game shown under a new name: the keys the window writes go into a whole copy of it, so
+    // that the new file holds its decks and everything else the window does not show.
+    if (!headerFile_.empty() && !FileExists(file) && FileExists(headerFile_)) {
+        const std::optional<std::string> game = platform::ReadFileBytes(headerFile_);
+        if (!game || !platform::WriteFileAtomic(file, *game)) {
+            ReportWriteFailure();
+            return "";
+        }
+        writer_.Copied(headerFile_, file);
+    }
+    headerFile_ = file;
+    return file;
 }
 
 void MainForm::ReportWriteFailure() {
@@ -33,7 +53,8 @@ void MainForm::ReportWriteFailure() {
 }
 
 bool MainForm::WriteGameHeader() {
-    const std::string file = GameFile();
+    const std::string file = UsableGameFile();
+    if (file.empty()) return false;
     const KeyWriter before = writer_;
     // One replace of the file for the whole save: a failure leaves the old file whole.
     platform::IniWriteScope scope;
@@ -52,7 +73,7 @@ bool MainForm::WriteGameHeader() {
     if (!CommitWrites(scope, written, before)) return false;
     if (!deck.empty()) Deck.MarkSaved(cards_);
     if (lists && !lists->empty()) propListsShown_ = *lists;
-    headerFile_ = file;
+    headerShown_ = ShownHeader();
     return true;
 }
 
@@ -73,6 +94,45 @@ bool MainForm::CommitWrites(platform::IniWriteScope& scope, bool written, const 
     for (const std::string& text : held)
         ShowMsg(text);
     return true;
+}
+
+bool MainForm::Showing(const std::string& section) const {
+    return CurrentStep == 4 && Deck.Loaded() && section == DeckSection();
+}
+
+void MainForm::AddMissingPictures(const std::function<void(const std::string&)>& add, const std::string& file,
+                                  const std::vector<CheckedDeck>& decks) const {
+    const std::string folder = DirName->Text();
+    if (folder.empty() || !ImageFolderRefusal(folder).empty()) return;
+    // The pictures each deck names, the deck shown as its lists hold them.
+    std::vector<std::pair<std::string, const CheckedDeck*>> pictures;
+    for (const CheckedDeck& deck : decks) {
+        const auto named = [&](const std::string& picture) {
+            if (!picture.empty()) pictures.emplace_back(picture, &deck);
+        };
+        if (Showing(deck.section)) {
+            named(backImg->List(0));
+            named(discardImg->List(0));
+            for (const DeckEntry& entry : cards_)
+                named(EntryImage(entry.text));
+        } else {
+            for (const std::string& picture : DeckPictures(file, deck.section))
+                named(picture);
+        }
+    }
+    if (pictures.empty()) return;
+    const std::string path = platform::ProgramFolder() + "\\" + folder;
+    const std::optional<std::string> real = platform::ResolvePath(path);
+    std::error_code error;
+    if (!real || !std::filesystem::is_directory(*real, error)) {
+        add("- Directory " + folder + " not found");
+        return;
+    }
+    // Each missing picture once, with the first deck that names it, worded as the table says it.
+    std::unordered_set<std::string> looked;
+    for (const auto& [picture, deck] : pictures)
+        if (looked.insert(platform::AnsiLower(picture)).second && !FileExists(path + "\\" + picture))
+            add("- File: " + picture + " not found on directory " + folder + " (" + deck->name + ")");
 }
 
 int MainForm::SavedCount(const std::string& file, const std::string& key) const {
@@ -103,32 +163,33 @@ std::string MainForm::CheckReport() const {
         if (kv.value.size() > kMaxValueLength)
             add("- The value of " + kv.key + " in [" + kv.section + "] is longer than " +
                 std::to_string(kMaxValueLength) + " characters and will be read cut");
-    const std::string file = GameFile();
+    const std::string file = SourceFile();
     const platform::IniReadScope reading;
-    // The cards of every deck, the one shown as its list holds it.
-    long long cards = 0;
-    const auto countCards = [&](const std::string& section) {
-        const bool shown = CurrentStep == 4 && Deck.Loaded() && section == DeckSection();
-        cards += shown ? TotalCards(cards_) : DeckCards(file, section);
-    };
     // The decks the file holds after the save: a count the window showed clamped keeps the file's.
+    std::vector<CheckedDeck> sections;
     const int common = SavedCount(file, "common_decks");
     int decks = common;
     for (int n = 1; n <= common; ++n)
-        countCards("COMMON " + std::to_string(n));
+        sections.push_back({"COMMON " + std::to_string(n), "common deck #" + std::to_string(n)});
     const int seats = SavedCount(file, "players");
     for (int p = 1; p <= seats; ++p) {
         const int own = std::max(0, static_cast<int>(LeadingInt16(GetIni(PlayerSection(p), "decks", file))));
         decks += own;
         for (int k = 1; k <= own && decks <= kMaxDecks; ++k)
-            countCards("DECK " + std::to_string(k) + " PLAYER " + std::to_string(p));
+            sections.push_back({"DECK " + std::to_string(k) + " PLAYER " + std::to_string(p),
+                                "deck #" + std::to_string(k) + " of player #" + std::to_string(p)});
     }
+    // The cards of every deck, the one shown as its list holds it.
+    long long cards = 0;
+    for (const CheckedDeck& deck : sections)
+        cards += Showing(deck.section) ? TotalCards(cards_) : DeckCards(file, deck.section);
     if (decks > kMaxDecks)
         add("- The game has " + std::to_string(decks) + " decks; Karvel plays at most " +
             std::to_string(kMaxDecks));
     else if (cards > kMaxCards)
         add("- The game has " + std::to_string(cards) + " cards; Karvel plays at most " +
             std::to_string(kMaxCards));
+    AddMissingPictures(add, file, sections);
     if (report.empty()) return "";
     return "** Missing or incorrect information **\r\n" + report;
 }
@@ -141,7 +202,11 @@ void MainForm::CheckAndSave() {
             return;
         }
         // Leaving the name box for "Save" reads the game it names, as leaving it otherwise does.
-        if (GameFile() != headerFile_ && FileExists(GameFile()) && CurrentStep == 0) LoadGameHeader();
+        if (TakeGameName() == NameTaken::stayed) return;
+        if (std::string refusal = ImageFolderRefusal(DirName->Text()); !refusal.empty()) {
+            ShowMsg(refusal);
+            return;
+        }
     }
     LastCheckReport = CheckReport();
     if (!LastCheckReport.empty()) {

@@ -24,6 +24,14 @@ QComboBox* ComboOf(const Control& c) {
     return static_cast<QComboBox*>(WidgetOf(c));
 }
 
+// A box the user types into keeps what was typed: the completer an editable combo box gets would
+// fill in the rest of the first item that begins the same way, so that "Parlour" left with Tab
+// became "Parlour Cards".
+void SetTypable(QComboBox* combo, bool typable) {
+    combo->setEditable(typable);
+    if (typable) combo->setCompleter(nullptr);
+}
+
 bool InRange(int index, int count) {
     return index >= 0 && index < count;
 }
@@ -284,7 +292,7 @@ ComboBox::ComboBox(NativeWidget* parent, int style)
     SetBackColor(kSystemColourFlag | 5);
     SetForeColor(kSystemColourFlag | 8);
     QComboBox* combo = ComboOf(*this);
-    combo->setEditable(style != 2);
+    SetTypable(combo, style != 2);
     combo->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this](int index) {
         if (index >= 0) RaiseClick();
@@ -367,7 +375,7 @@ void ComboBox::SetText(const std::string& text) {
 void ComboBox::CopyDesign(const Control& base) {
     Control::CopyDesign(base);
     if (auto* other = dynamic_cast<const ComboBox*>(&base))
-        ComboOf(*this)->setEditable(ComboOf(*other)->isEditable());
+        SetTypable(ComboOf(*this), ComboOf(*other)->isEditable());
 }
 
 // FileListBox

@@ -23,6 +23,7 @@ namespace {
 
 MessageHandler g_message;
 QuestionHandler g_question;
+ChoiceHandler g_choice;
 EndHandler g_end;
 ErrorLogger g_errorLogger;
 InputHandler g_input;
@@ -140,6 +141,17 @@ bool AskYesNo(const std::string& text) {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+std::optional<bool> AskYesNoCancel(const std::string& text) {
+    if (g_choice) return g_choice(text);
+    if (!HasWidgets()) return std::nullopt;
+    const QMessageBox::StandardButton answer =
+        QMessageBox::question(QApplication::activeWindow(), Title(), ToQString(text),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes) return true;
+    if (answer == QMessageBox::No) return false;
+    return std::nullopt;
+}
+
 void EndProgram(int code) {
     if (g_end) g_end(code);
     std::exit(code);
@@ -196,6 +208,11 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
 
 QuestionHandler SetQuestionHandler(QuestionHandler handler) {
     std::swap(g_question, handler);
+    return handler;
+}
+
+ChoiceHandler SetChoiceHandler(ChoiceHandler handler) {
+    std::swap(g_choice, handler);
     return handler;
 }
 

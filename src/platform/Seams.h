@@ -19,6 +19,10 @@ void ShowMessage(const std::string& text);
 // A modal yes/no question; true for yes.
 bool AskYesNo(const std::string& text);
 
+// A modal question with Yes, No and Cancel: true for yes, false for no, nullopt for Cancel (and
+// for the window closed without an answer).
+std::optional<bool> AskYesNoCancel(const std::string& text);
+
 // A modal input box with OK and Cancel: the text typed, nullopt for Cancel.
 std::optional<std::string> AskInput(const std::string& prompt, const std::string& title,
                                     const std::string& initial = "");
@@ -58,6 +62,7 @@ void LogError(const std::string& text);
 
 using MessageHandler = std::function<void(const std::string&)>;
 using QuestionHandler = std::function<bool(const std::string&)>;
+using ChoiceHandler = std::function<std::optional<bool>(const std::string&)>;
 // The end handler of a test throws, so that the caller's code stops as the program would.
 using EndHandler = std::function<void(int)>;
 
@@ -78,6 +83,7 @@ using PopupHandler = std::function<std::string(const Menu& menu)>;
 MessageHandler SetMessageHandler(MessageHandler handler);
 ErrorLogger SetErrorLogger(ErrorLogger logger);
 QuestionHandler SetQuestionHandler(QuestionHandler handler);
+ChoiceHandler SetChoiceHandler(ChoiceHandler handler);
 EndHandler SetEndHandler(EndHandler handler);
 InputHandler SetInputHandler(InputHandler handler);
 FileHandler SetFileHandler(FileHandler handler);

@@ -242,7 +242,12 @@ DialogScript::DialogScript() {
     oldQuestion_ = SetQuestionHandler([this](const std::string& text) {
         questions_.push_back(text);
         auto answer = Next(Kind::YesNo, text);
-        return answer && answer->yes;
+        return answer && answer->yes.value_or(false);
+    });
+    oldChoice_ = SetChoiceHandler([this](const std::string& text) -> std::optional<bool> {
+        questions_.push_back(text);
+        auto answer = Next(Kind::YesNoCancel, text);
+        return answer ? answer->yes : std::nullopt;
     });
     oldInput_ =
         SetInputHandler([this](const std::string& prompt, const std::string&) -> std::optional<std::string> {
@@ -279,6 +284,7 @@ DialogScript::DialogScript() {
 DialogScript::~DialogScript() {
     SetMessageHandler(oldMessage_);
     SetQuestionHandler(oldQuestion_);
+    SetChoiceHandler(oldChoice_);
     SetInputHandler(oldInput_);
     SetFileHandler(oldFile_);
     SetColourHandler(oldColour_);
@@ -291,24 +297,28 @@ DialogScript& DialogScript::AnswerYesNo(bool yes) {
     answers_.push_back(Answer{Kind::YesNo, yes, {}, {}, {}});
     return *this;
 }
+DialogScript& DialogScript::AnswerYesNoCancel(std::optional<bool> yes) {
+    answers_.push_back(Answer{Kind::YesNoCancel, yes, {}, {}, {}});
+    return *this;
+}
 DialogScript& DialogScript::AnswerInput(std::optional<std::string> text) {
-    answers_.push_back(Answer{Kind::Input, false, std::move(text), {}, {}});
+    answers_.push_back(Answer{Kind::Input, {}, std::move(text), {}, {}});
     return *this;
 }
 DialogScript& DialogScript::AnswerFile(std::optional<std::string> path) {
-    answers_.push_back(Answer{Kind::File, false, std::move(path), {}, {}});
+    answers_.push_back(Answer{Kind::File, {}, std::move(path), {}, {}});
     return *this;
 }
 DialogScript& DialogScript::AnswerColour(std::optional<Colour> colour) {
-    answers_.push_back(Answer{Kind::Colour, false, {}, colour, {}});
+    answers_.push_back(Answer{Kind::Colour, {}, {}, colour, {}});
     return *this;
 }
 DialogScript& DialogScript::AnswerPopup(const std::string& caption) {
-    answers_.push_back(Answer{Kind::Popup, false, caption, {}, {}});
+    answers_.push_back(Answer{Kind::Popup, {}, caption, {}, {}});
     return *this;
 }
 DialogScript& DialogScript::AnswerModal(std::function<void(Form&)> actions) {
-    answers_.push_back(Answer{Kind::Modal, false, {}, {}, std::move(actions)});
+    answers_.push_back(Answer{Kind::Modal, {}, {}, {}, std::move(actions)});
     return *this;
 }
 
@@ -316,6 +326,8 @@ const char* DialogScript::NameOf(Kind kind) {
     switch (kind) {
     case Kind::YesNo:
         return "yes/no question";
+    case Kind::YesNoCancel:
+        return "yes/no/cancel question";
     case Kind::Input:
         return "input box";
     case Kind::File:

@@ -80,6 +80,8 @@ class DialogScript {
     DialogScript& operator=(const DialogScript&) = delete;
 
     DialogScript& AnswerYesNo(bool yes);
+    // The answer to a question with Yes, No and Cancel: nullopt presses Cancel.
+    DialogScript& AnswerYesNoCancel(std::optional<bool> yes);
     // nullopt presses Cancel.
     DialogScript& AnswerInput(std::optional<std::string> text);
     DialogScript& AnswerFile(std::optional<std::string> path);
@@ -90,7 +92,7 @@ class DialogScript {
     // afterwards if the actions left it open.
     DialogScript& AnswerModal(std::function<void(Form&)> actions);
 
-    // Messages shown, and questions asked (yes/no and input prompts), in order.
+    // Messages shown, and questions asked (yes/no, yes/no/cancel and input prompts), in order.
     const std::vector<std::string>& Messages() const { return messages_; }
     const std::vector<std::string>& Questions() const { return questions_; }
     const std::vector<FileRequest>& FileRequests() const { return files_; }
@@ -100,10 +102,10 @@ class DialogScript {
     std::vector<std::string> Problems() const;
 
   private:
-    enum class Kind { YesNo, Input, File, Colour, Popup, Modal };
+    enum class Kind { YesNo, YesNoCancel, Input, File, Colour, Popup, Modal };
     struct Answer {
         Kind kind;
-        bool yes = false;
+        std::optional<bool> yes;
         std::optional<std::string> text;
         std::optional<Colour> colour;
         std::function<void(Form&)> actions;
@@ -116,6 +118,7 @@ class DialogScript {
     std::vector<FileRequest> files_;
     MessageHandler oldMessage_;
     QuestionHandler oldQuestion_;
+    ChoiceHandler oldChoice_;
     InputHandler oldInput_;
     FileHandler oldFile_;
     ColourHandler oldColour_;

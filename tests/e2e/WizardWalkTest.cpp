@@ -124,6 +124,95 @@ TEST(WizardWalk, EveryStepOfABundledGameAndSaveLeaveItsFileAsItWas) {
 
 namespace {
 
+// The widgets of the class in the editor's window, from the top.
+std::vector<const WidgetInfo*> FromTheTop(const Scene& scene, const std::string& cls) {
+    std::vector<const WidgetInfo*> found = scene.In(scene.Window(kWizard)->id, cls);
+    std::sort(found.begin(), found.end(), [](const WidgetInfo* a, const WidgetInfo* b) {
+        return a->rect.y != b->rect.y ? a->rect.y < b->rect.y : a->rect.x < b->rect.x;
+    });
+    return found;
+}
+
+// The box the author types into within the list: the game name's list is the first of the step.
+const WidgetInfo* NameBox(const Scene& scene) {
+    const std::vector<const WidgetInfo*> lists = FromTheTop(scene, "QComboBox");
+    if (lists.empty()) return nullptr;
+    for (const WidgetInfo* box : FromTheTop(scene, "QLineEdit"))
+        if (lists[0]->rect.Contains(box->rect.Centre())) return box;
+    return nullptr;
+}
+
+} // namespace
+
+// The author types the beginning of a bundled game's name and leaves the box with Tab: the name
+// stays as typed and nothing of that game is read. The new game, built and saved, has a file of
+// its own, and the bundled game is left as it was. Closing with unsaved work asks first.
+TEST(WizardWalk, ANameTypedStaysAsTypedAndANewGameIsSavedToItsOwnFile) {
+    Session s("wizard-typed-name", "wizard");
+    const std::string bundled = s.Home() + "/Parlour Cards.game";
+    const std::string original = Bytes(bundled);
+    ASSERT_FALSE(original.empty());
+    Scene scene = s.UntilWindow(kWizard);
+    ASSERT_NE(NameBox(scene), nullptr);
+    s.ClickInto(*NameBox(scene));
+    s.Input().Type("Parlour");
+    s.Input().Key("Tab");
+    scene = s.Until(
+        [](const Scene& now) {
+            const WidgetInfo* box = NameBox(now);
+            return box && box->state.find("focus") == std::string::npos;
+        },
+        "the name box left");
+    s.Step("name-typed");
+    EXPECT_EQ(NameBox(scene)->text, "Parlour");
+    for (const WidgetInfo* box : FromTheTop(scene, "QPlainTextEdit"))
+        EXPECT_EQ(box->text, "") << "the description of another game was read";
+
+    s.ClickText(kWizard, "Forward >>");
+    scene = s.Until([](const Scene& now) { return StepTitle(now) == "Players Info"; }, "the players' step");
+    const std::vector<const WidgetInfo*> boxes = FromTheTop(scene, "QLineEdit");
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->text, "") << "the player count of another game was read";
+    s.ClickInto(*boxes[0]);
+    s.Input().Type("1");
+    scene =
+        s.Until([](const Scene& now) { return FromTheTop(now, "QLineEdit").size() >= 2; }, "a player's row");
+    s.ClickInto(*FromTheTop(scene, "QLineEdit")[1]);
+    s.Input().Type("Solo");
+    s.Step("player-named");
+
+    // Closing now asks; Cancel keeps the window and the work.
+    s.Input().Close(kWizard);
+    scene = s.Until([](const Scene& now) { return now.Dialog() != nullptr; }, "the question on closing");
+    s.Step("asked-on-closing");
+    const WindowInfo* question = scene.Dialog();
+    const WidgetInfo* cancel = scene.WithText(question->id, "Cancel", "QPushButton");
+    ASSERT_NE(cancel, nullptr);
+    bool asked = false;
+    for (const WidgetInfo* label : scene.In(question->id, "QLabel"))
+        asked = asked || label->text.find("Save them before closing?") != std::string::npos;
+    EXPECT_TRUE(asked);
+    s.Input().Click(cancel->click);
+    scene =
+        s.Until([](const Scene& now) { return !now.Dialog() && now.Window(kWizard); }, "the question gone");
+    EXPECT_EQ(FromTheTop(scene, "QLineEdit")[1]->text, "Solo");
+
+    s.ClickText(kWizard, "Save");
+    // The check window tells what is missing (the image folder); a key closes it.
+    s.UntilWindow("Check Phase");
+    s.Step("checked");
+    s.Input().Key("Return");
+    s.UntilGone("Check Phase");
+    s.Step("saved");
+    EXPECT_EQ(Bytes(bundled), original) << "the bundled game was written";
+    const std::string saved = Bytes(s.Home() + "/Parlour.game");
+    EXPECT_NE(saved.find("name=Parlour\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("name=Solo\r\n"), std::string::npos) << saved;
+    s.Finish();
+}
+
+namespace {
+
 // The rows of a list of the window of the class ("QListWidget", "QListView"): the lists stand in
 // columns, `column` from the left (0 the leftmost), `nth` from the top within it.
 std::vector<const RowInfo*> RowsOfList(const Scene& scene, int window, const std::string& cls, int column,

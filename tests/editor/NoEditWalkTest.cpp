@@ -163,7 +163,13 @@ TEST(WizardNoEditWalk, ADefinitionOfSevenSeatsAndFiveHundredCardsStaysByteForByt
     Editor e;
     const std::string text = SevenSeatsAndFiveHundredCards();
     e.Write("Crowd.game", text);
-    e.Write("crowd/c1.bmp", "");
+    // Every picture is there: the check window has nothing to tell.
+    for (const std::string picture : {"back", "disc"})
+        e.Write("crowd/" + picture + ".bmp", "");
+    for (int k = 1; k <= 200; ++k)
+        e.Write("crowd/c" + std::to_string(k) + ".bmp", "");
+    for (int k = 1; k <= 12; ++k)
+        e.Write("crowd/l" + std::to_string(k) + ".bmp", "");
     WalkEveryStep(e, "Crowd");
     EXPECT_EQ(e.Read("Crowd.game"), text);
     EXPECT_THAT(e.messages.Messages(), IsEmpty());

@@ -2,6 +2,8 @@
 // gives back, unchanged, whatever it did not edit.
 #include "EditorSupport.h"
 
+#include "editor/DeckPropForm.h"
+
 #include "state/GameMgmt.h"
 #include "state/Model.h"
 #include "state/OptionMgmt.h"
@@ -10,6 +12,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
 
 using editortest::Editor;
 using testing::HasSubstr;
@@ -236,6 +241,79 @@ TEST(WizardRoundTrip, AnEditOfAHandWrittenDefinitionKeepsEveryLineTheEditorDoesN
     expected.replace(expected.find("name=Red"), 8, "name=Crimson");
     expected.replace(expected.find("card2=b.bmp"), 11, "card2=(x2)b.bmp");
     EXPECT_EQ(e.Read("Hand.game"), expected);
+}
+
+// A game opened, given a new name on the first step and saved is written whole under that name,
+// whichever write comes first; Karvel plays the copy as it plays the game, which stays as it was.
+TEST(WizardRoundTrip, AGameSavedUnderANewNameIsWrittenWholeAndPlaysAsTheGame) {
+    const ModelReset reset;
+    const std::string parlour =
+        "[GAME]\r\nname=Parlour\r\ndescription=Tricks\r\nplayers=2\r\ndirectory=parlour\r\n"
+        "common_decks=1\r\nhandSize=5\r\n[PLAYER 1]\r\nname=North\r\ndecks=1\r\n[PLAYER 2]\r\nname=South\r\n"
+        "[COMMON 1]\r\ndecksize=2\r\nimg_back=back.bmp\r\nimg_discard=disc.bmp\r\ndeal=1\r\nsplit=false\r\n"
+        "card1=(x3)a.bmp,,power=2\r\ncard2=b.bmp\r\n"
+        "[DECK 1 PLAYER 1]\r\ndecksize=1\r\nimg_back=back.bmp\r\nimg_discard=disc.bmp\r\ncard1=n.bmp\r\n"
+        "[DICE]\r\ndice1=2d6\r\n";
+    struct Way {
+        const char* name;
+        std::function<void(Editor&)> write;
+        int deal;
+        bool saved; // the header was saved: the copy has its new name
+    };
+    const auto toDeck = [](Editor& e) {
+        e.Forward();
+        e.Forward();
+        e.Press(*e.window.ShowCommonDeck[0]);
+        ASSERT_EQ(e.window.commonList->ListCount(), 2) << "the deck shows as the game holds it";
+    };
+    const Way ways[] = {
+        {"Save on the first step", [](Editor& e) { e.Save(); }, 1, true},
+        {"the deck's properties",
+         [&](Editor& e) {
+             toDeck(e);
+             platform::testdriver::DialogScript script;
+             script.AnswerModal(
+                 [&](platform::Form&) { e.window.DeckProperties().DrawFacedownOpt->SetValue(1); });
+             e.Press(*e.window.AdvancedProps);
+         },
+         1, false},
+        {"Save of an edited deck",
+         [&](Editor& e) {
+             toDeck(e);
+             e.Type(*e.window.DealCrds, "2");
+             e.Save();
+         },
+         2, true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Editor e;
+        e.Write("Parlour.game", parlour);
+        for (const char* image : {"a.bmp", "b.bmp", "n.bmp", "back.bmp", "disc.bmp"})
+            e.Write(std::string("parlour/") + image, "");
+        e.OpenGame("Parlour");
+        e.window.NameTXT->SetText("Parlour Two");
+        way.write(e);
+        EXPECT_EQ(e.Read("Parlour.game"), parlour) << "the game opened stays as it was";
+        ASSERT_TRUE(e.Exists("Parlour Two.game"));
+        // Every line of the game is in the copy, but for the name and what the way changed.
+        const std::string copy = e.Read("Parlour Two.game");
+        std::istringstream lines(parlour);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("name=Parlour", 0) == 0 || line.rfind("deal=", 0) == 0) continue;
+            EXPECT_THAT(copy, HasSubstr(line + "\n"));
+        }
+        EXPECT_THAT(copy, HasSubstr(way.saved ? "name=Parlour Two\r\n" : "name=Parlour\r\n"));
+
+        const std::string path = e.folder.Path() + "\\Parlour Two.game";
+        ASSERT_TRUE(LoadWithKarvel(path)) << e.Read("Parlour Two.game");
+        EXPECT_EQ(MissingDeckPicture(Game), "");
+        EXPECT_EQ(Game.playerCount, 2);
+        EXPECT_EQ(Game.deckCount, 2);
+        EXPECT_EQ(Game.totalCards, 5);
+        EXPECT_EQ(Game.decks[0].deal, way.deal);
+        EXPECT_TRUE(e.messages.Messages().empty()) << e.messages.Messages()[0];
+    }
 }
 
 } // namespace

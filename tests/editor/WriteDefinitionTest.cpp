@@ -108,6 +108,25 @@ TEST(WizardWrite, SavingWithoutAnEditLeavesAnyDefinitionByteForByte) {
     EXPECT_TRUE(e.messages.Messages().empty());
 }
 
+// Saved under a new name, with the deck shown, the game is copied as it is: the counts the window
+// shows cut down, the long description and the lastCard deck stay as the file has them.
+TEST(WizardWrite, AGameSavedUnderANewNameDiffersFromItInItsNameAlone) {
+    Editor e;
+    const std::string text = HandWritten();
+    e.Write("Hand.game", text);
+    e.Write("pics/a.bmp", "");
+    e.OpenGame("Hand");
+    e.window.NameTXT->SetText("Hand Copy");
+    ShowCommonDeck(e, 1);
+    EXPECT_EQ(e.window.commLabel->Caption(), "Cards: 3 (tot: 4)");
+    e.Save();
+    std::string copy = text;
+    copy.replace(copy.find("name=Hand\r\n"), 11, "name=Hand Copy\r\n");
+    EXPECT_EQ(e.Read("Hand Copy.game"), copy);
+    EXPECT_EQ(e.Read("Hand.game"), text);
+    EXPECT_TRUE(e.messages.Messages().empty());
+}
+
 TEST(WizardWrite, AnEditedDeckRewritesOnlyItsChangedLinesAndKeepsTheFieldsItDoesNotEdit) {
     Editor e;
     e.Write("Deck.game",
@@ -443,6 +462,25 @@ TEST(WizardWrite, PropertyListsAreWrittenInTheOrderOfTheirBoxes) {
     e.Back();
     EXPECT_EQ(w.CurrentStep, 6) << "a name that would break its line is refused";
     EXPECT_EQ(e.messages.Messages().size(), 1u);
+
+    // A card chooses its list by name: a second list of one name could never be chosen.
+    w.pListName[0]->SetText("Combat");
+    w.pName[0]->SetText("power");
+    w.pName[1]->SetText("defence");
+    w.pListName[2]->SetText("Combat");
+    w.pName[12]->SetText("mana");
+    e.messages.Clear();
+    e.Back();
+    EXPECT_EQ(w.CurrentStep, 6);
+    e.Save();
+    EXPECT_THAT(e.messages.Messages(), ElementsAre("Two property lists may not have the same name: Combat",
+                                                   "Two property lists may not have the same name: Combat"));
+    EXPECT_THAT(e.Read("Props.game"), HasSubstr("[PROP LISTS]\r\ntotal=0\r\n"))
+        << "the lists are not written";
+    w.pListName[2]->SetText("Magic");
+    e.Back();
+    EXPECT_THAT(e.Read("Props.game"),
+                HasSubstr("total=2\r\nlist1=Combat,power,defence\r\nlist2=Magic,mana\r\n"));
 }
 
 TEST(WizardWrite, AFailedWriteSaysSoAndKeepsTheWindow) {
@@ -534,7 +572,12 @@ TEST(WizardWrite, TheCheckReportListsWhatIsMissingOrTooBigAndTheFileIsSavedAnywa
 
     e.Write("Big.game", "[GAME]\r\nplayers=2\r\ndirectory=pics\r\ncommon_decks=1\r\n"
                         "[Player 1]\r\nname=Red\r\ndecks=6\r\n[Player 2]\r\ndecks=6\r\n");
-    e.OpenGame("Big");
+    {
+        // What was typed for the game without a name is dropped, as the author agrees.
+        testsupport::QuestionScript drop({true});
+        e.OpenGame("Big");
+        EXPECT_EQ(drop.Questions().size(), 1u);
+    }
     w.descTxt->SetText(std::string(300, 'd'));
     w.PLname[1]->SetText("Blue");
     e.Forward();
@@ -565,6 +608,8 @@ TEST(WizardWrite, TheCheckReportCountsTheCardsOfEveryDeckAsTheTableDoes) {
             "[COMMON 2]\r\ndecksize=2\r\nimg_back=b.bmp\r\nimg_discard=d.bmp\r\ncard2=(x0)z.bmp\r\n"
             "[COMMON 3]\r\nlastCard=3\r\ncard1=(x100)a.bmp\r\ncard3=(x50)c.bmp\r\n"
             "[DECK 1 PLAYER 1]\r\ndecksize=1\r\ncard1=(x49)p.bmp\r\n");
+    for (const char* picture : {"a", "b", "c", "d", "p", "z"})
+        e.Write("pics/" + std::string(picture) + ".bmp", "");
     std::string report;
     const auto saveReading = [&] { report = SaveReadingTheCheckReport(e); };
     e.OpenGame("Full");
@@ -609,6 +654,39 @@ TEST(WizardWrite, TheCheckReportCountsTheDecksTheFileHoldsWhereTheBoxesShowThemC
     e.Forward();
     w.CommDecksNum->SetText("2");
     EXPECT_EQ(SaveReadingTheCheckReport(e), head + "38 decks; Karvel plays at most 12");
+}
+
+// The table finds a game's pictures in its image folder: each picture a deck names that the folder
+// lacks is told once, the deck shown as its lists hold it; a folder that is not there is told once.
+TEST(WizardWrite, TheCheckReportNamesEveryPictureTheImageFolderLacks) {
+    Editor e;
+    auto& w = e.window;
+    e.Write("Pics.game",
+            "[GAME]\r\nname=Pics\r\nplayers=1\r\ndirectory=pics\r\ncommon_decks=2\r\n"
+            "[PLAYER 1]\r\nname=Red\r\ndecks=1\r\n"
+            "[COMMON 1]\r\ndecksize=3\r\nimg_back=back.bmp\r\nimg_discard=disc.bmp\r\n"
+            "card1=a.bmp\r\ncard2=(x2)b.bmp,,power=1\r\ncard3=B.BMP\r\n"
+            "[COMMON 2]\r\ndecksize=1\r\nimg_back=back.bmp\r\nimg_discard=back.bmp\r\ncard1=b.bmp\r\n"
+            "[DECK 1 PLAYER 1]\r\ndecksize=1\r\nimg_back=back.bmp\r\nimg_discard=back.bmp\r\n"
+            "card1=k.bmp\r\n");
+    for (const char* picture : {"back.bmp", "A.bmp"})
+        e.Write(std::string("pics/") + picture, "");
+    e.OpenGame("Pics");
+    const std::string head = "** Missing or incorrect information **\r\n\r\n";
+    EXPECT_EQ(SaveReadingTheCheckReport(e),
+              head + "- File: disc.bmp not found on directory pics (common deck #1)\r\n"
+                     "- File: b.bmp not found on directory pics (common deck #1)\r\n"
+                     "- File: k.bmp not found on directory pics (deck #1 of player #1)");
+    ShowCommonDeck(e, 1);
+    w.SetCardEntry(1, "(x2)a.bmp");
+    w.SetCardEntry(2, "a.bmp");
+    w.discardImg->Clear();
+    w.discardImg->AddItem("back.bmp");
+    EXPECT_EQ(SaveReadingTheCheckReport(e),
+              head + "- File: b.bmp not found on directory pics (common deck #2)\r\n"
+                     "- File: k.bmp not found on directory pics (deck #1 of player #1)");
+    w.DirName->SetText("gone");
+    EXPECT_EQ(SaveReadingTheCheckReport(e), head + "- Directory gone not found");
 }
 
 TEST(WizardWrite, LoadTakesTheChosenFilesNameWithoutItsFinalExtension) {

@@ -119,19 +119,23 @@ TEST(Menu, IndexedItemsLoadedAtRunTimeFollowTheirArrayInOrder) {
 TEST(DialogSeams, ScriptedAnswersAreGivenInOrderAndMismatchesReported) {
     drive::DialogScript script;
     script.AnswerYesNo(true)
+        .AnswerYesNoCancel(false)
+        .AnswerYesNoCancel(std::nullopt)
         .AnswerInput("Bob")
         .AnswerInput(std::nullopt)
         .AnswerFile("C:\\games\\x.game")
         .AnswerColour(MakeColour(1, 2, 3));
     ShowMessage("Hello");
     EXPECT_TRUE(AskYesNo("Sure?"));
+    EXPECT_EQ(AskYesNoCancel("Save?"), std::optional<bool>(false));
+    EXPECT_EQ(AskYesNoCancel("Close?"), std::nullopt);
     EXPECT_EQ(AskInput("Name?", "Title"), std::optional<std::string>("Bob"));
     EXPECT_EQ(AskInput("Again?", "Title"), std::nullopt);
     EXPECT_EQ(ChooseFileToOpen(FileRequest{"Load", "Game Files|*.game", "", ""}),
               std::optional<std::string>("C:\\games\\x.game"));
     EXPECT_EQ(ChooseColour(0), std::optional<Colour>(MakeColour(1, 2, 3)));
     EXPECT_EQ(script.Messages(), std::vector<std::string>{"Hello"});
-    EXPECT_EQ(script.Questions(), (std::vector<std::string>{"Sure?", "Name?", "Again?"}));
+    EXPECT_EQ(script.Questions(), (std::vector<std::string>{"Sure?", "Save?", "Close?", "Name?", "Again?"}));
     ASSERT_EQ(script.FileRequests().size(), 1u);
     EXPECT_EQ(script.FileRequests()[0].filter, "Game Files|*.game");
     EXPECT_TRUE(script.Problems().empty());
@@ -139,7 +143,8 @@ TEST(DialogSeams, ScriptedAnswersAreGivenInOrderAndMismatchesReported) {
     // Out of answers, or the wrong kind next: the dialog is cancelled and the script says so.
     script.AnswerYesNo(true);
     EXPECT_EQ(ChooseFileToSave(FileRequest{"Save", "", "", ""}), std::nullopt);
-    EXPECT_EQ(script.Problems().size(), 2u) << "the unanswered chooser and the unused answer";
+    EXPECT_EQ(AskYesNoCancel("Save?"), std::nullopt);
+    EXPECT_EQ(script.Problems().size(), 3u) << "the unanswered chooser and question, and the unused answer";
 }
 
 TEST(DialogSeams, TheViewerOpensOnlyPlainFilesInsideTheProgramFolder) {
