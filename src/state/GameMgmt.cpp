@@ -309,7 +309,7 @@ int CreateCardsFromLine(std::int16_t deck, std::int16_t owner, const CardLine& l
     card.key = line.key;
     card.image = line.image;
     if (!ImageExists(line.image))
-        ShowMsgOnce("card picture missing",
+        ShowMsgOnce(FileFault(GameImagePath(line.image)),
                     "File: " + line.image + " not found on directory " + Game.directory);
     if (const std::string unknown = AssignCardEffects(first, line.effects);
         !unknown.empty() && !g_cardRefusal)
@@ -386,6 +386,7 @@ bool LoadGameDefinition(const std::string& file) {
         return false;
     }
     const ReadingScope reading;
+    const FaultBatch faults;
     const std::string refusal = CheckDefinitionLimits(file);
     if (!refusal.empty()) {
         ShowMsg("The game cannot be loaded: " + refusal);

@@ -1,5 +1,6 @@
 #include "table/SaveGameMgmt.h"
 
+#include "common/FaultMessages.h"
 #include "common/GraphicsMgmt.h"
 #include "common/Helpers.h"
 #include "common/Messages.h"
@@ -483,6 +484,7 @@ bool QuickSave() {
 bool LoadSavedGame(const std::string& fileName, bool received) {
     // The cards of one deck share a few picture files: each is looked at on disk once.
     const platform::Picture::LookScope looks;
+    const FaultBatch faults;
     const auto record = NewSaveRecord();
     std::string error;
     if (ReadSaveFile(fileName, *record, error) != SaveReadResult::ok) {
@@ -534,6 +536,7 @@ void RestoreLoadedTable() {
     RunningGame* game = CurrentGame();
     if (!game) return;
     const platform::Picture::LookScope looks;
+    const FaultBatch faults;
     LoadDeckImages(false);
     LoadDice();
     LoadReports(CurrentGameFile);
