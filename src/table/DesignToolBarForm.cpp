@@ -23,6 +23,7 @@ constexpr int kWidth = 2400;
 
 DesignToolBarForm::DesignToolBarForm(MainForm& table) : table_(table) {
     form.SetCaption("Design");
+    CloseOnEscape(form);
     int top = 60;
     for (int seat = 0; seat <= kMaxPlayers; ++seat) {
         auto option = std::make_unique<platform::OptionButton>(form.Handle());

@@ -1,12 +1,14 @@
 #include "table/DiceRollerForm.h"
 
 #include "common/Messages.h"
+#include "table/MainForm.h"
 
 #include <algorithm>
 
 DiceRollerForm::DiceRollerForm() {
     form.SetCaption("Dice roller");
     form.Resize(6000, 5400);
+    CloseOnEscape(form);
     label.Move(120, 165, 900, 285);
     label.SetCaption("Dice:");
     diceRolls.Move(1080, 120, 3300, 330);

@@ -65,6 +65,13 @@ void KeepAboveTable(platform::Form& window) {
     if (table && &table->Window() != &window) window.SetOwner(&table->Window());
 }
 
+void CloseOnEscape(platform::Form& window) {
+    window.SetKeyPreview(true);
+    window.OnKeyDown = [&window](int keyCode, int) {
+        if (keyCode == platform::keys::kEscape) window.Unload();
+    };
+}
+
 MainForm::MainForm(RunningGame& game)
     : game_(game), BasePict(form_.Handle()), hsb(form_.Handle(), false), vsb(form_.Handle(), true),
       EmptyFrame(form_.Handle()), corner(form_.Handle()), QuickMsg(BasePict.Handle()),

@@ -146,6 +146,7 @@ void DressToolButton(controls::cSfCb& button, const std::string& caption, int le
 
 ToolBarForm::ToolBarForm(MainForm& table) : table_(table) {
     form.SetCaption("Tools");
+    CloseOnEscape(form);
     const std::pair<controls::cSfCb*, const char*> buttons[] = {
         {&cSfCb1, "Reports"},          {&diceBtn, "Dice"},       {&GraphMrk, "Markers"},
         {&NewMarkerNumBtn, "Counter"}, {&notesBtn, "Notes"},     {&Save, "Save"},

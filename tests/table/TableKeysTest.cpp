@@ -6,8 +6,12 @@
 #include "platform/TestDriver.h"
 #include "services/DiceRoller.h"
 #include "state/TableState.h"
+#include "table/CardInfoForm.h"
 #include "table/DesignToolBarForm.h"
 #include "table/DiceRollerForm.h"
+#include "table/DiscardPileForm.h"
+#include "table/LogForm.h"
+#include "table/ShowCardsForm.h"
 #include "table/TableKeys.h"
 #include "table/ToolBarForm.h"
 
@@ -213,3 +217,28 @@ TEST_F(TableKeysTest, F12ShowsTheDesignToolBarInADesignSessionAndTheGameToolBarO
 }
 
 } // namespace
+
+TEST_F(TableKeysTest, EscClosesEachWindowTheTableOpens) {
+    // Without a window manager a window has no close box: Esc is the player's way out.
+    LogForm log;
+    DiceRollerForm dice;
+    CardInfoForm info;
+    ToolBarForm tools(table);
+    DesignToolBarForm design(table);
+    DiscardForm pile(fixture.Running(), 0);
+    ShowCardsForm viewer(fixture.Running(), {1, 2}, 0);
+    const std::pair<platform::Form*, const char*> windows[] = {
+        {&log.form, "the game log"},       {&dice.form, "the dice roller"},  {&info.form, "the card's info"},
+        {&tools.form, "the tool bar"},     {&design.form, "the design bar"}, {&pile.form, "the discard pile"},
+        {&viewer.form, "the pile viewer"},
+    };
+    for (const auto& [window, name] : windows) {
+        SCOPED_TRACE(name);
+        window->Show();
+        ASSERT_TRUE(window->Visible());
+        EXPECT_TRUE(PressKey(*window, 'Q'));
+        EXPECT_TRUE(window->Visible()) << "another key leaves it open";
+        EXPECT_TRUE(PressKey(*window, keys::kEscape));
+        EXPECT_FALSE(window->Visible());
+    }
+}
