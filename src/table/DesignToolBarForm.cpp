@@ -110,12 +110,7 @@ void DesignToolBarForm::Save_Click() {
 
 void ShowDesignToolBar(MainForm& table) {
     if (!table.DesignToolBar) table.DesignToolBar = std::make_unique<DesignToolBarForm>(table);
-    platform::Form& bar = table.DesignToolBar->form;
-    if (!bar.Loaded()) {
-        bar.Load();
-        DockToolBar(bar, table);
-    }
-    bar.ShowInactive();
+    ShowTableBar(table.DesignToolBar->form, table.DesignToolBar->docked, table);
 }
 
 TableLayout TableLayoutOf(MainForm& table) {

@@ -242,3 +242,39 @@ TEST_F(TableKeysTest, EscClosesEachWindowTheTableOpens) {
         EXPECT_FALSE(window->Visible());
     }
 }
+
+TEST_F(TableKeysTest, F12BringsTheToolBarBackWhereItClosedAndWindowsOpenClearOfIt) {
+    Press(keys::kF12);
+    ASSERT_TRUE(table.ToolBar);
+    platform::Form& bar = table.ToolBar->form;
+    // The player drags the bar over the middle of the table, then closes it.
+    const platform::Form& window = table.Window();
+    bar.Move(window.Left() + window.Width() / 2 - bar.Width() / 2, window.Top() + window.Height() / 2 - 600);
+    const std::pair<int, int> left = {bar.Left(), bar.Top()};
+    EXPECT_TRUE(PressKey(bar, keys::kEscape));
+    ASSERT_FALSE(bar.Visible());
+    Press(keys::kF12);
+    ASSERT_TRUE(bar.Visible());
+    EXPECT_EQ(std::make_pair(bar.Left(), bar.Top()), left);
+
+    // A window centred over the table would open under it: it opens beside it instead, as it
+    // does after the bar closed (F12 brings it back there). One the code placed keeps its place.
+    const platform::TwipRect barRect{bar.Left(), bar.Top(), bar.Width(), bar.Height()};
+    for (bool barShown : {true, false}) {
+        SCOPED_TRACE(barShown);
+        if (!barShown) bar.Unload();
+        DiceRollerForm dice;
+        KeepAboveTable(dice.form);
+        dice.form.Show();
+        EXPECT_FALSE(
+            barRect.Overlaps({dice.form.Left(), dice.form.Top(), dice.form.Width(), dice.form.Height()}));
+        EXPECT_TRUE(platform::TwipRect({window.Left(), window.Top(), window.Width(), window.Height()})
+                        .Overlaps({dice.form.Left(), dice.form.Top(), dice.form.Width(), dice.form.Height()}))
+            << "it opens by the table";
+    }
+    LogForm log;
+    log.form.Move(150, 300);
+    KeepAboveTable(log.form);
+    log.form.Show();
+    EXPECT_EQ(std::make_pair(log.form.Left(), log.form.Top()), std::make_pair(150, 300));
+}
