@@ -2,6 +2,7 @@
 // and their quick-message label, the chat texts of Ctrl with a function key, and the quick save.
 #include "TableTestSupport.h"
 
+#include "platform/Ini.h"
 #include "platform/Keys.h"
 #include "platform/TestDriver.h"
 #include "services/DiceRoller.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -277,4 +279,24 @@ TEST_F(TableKeysTest, F12BringsTheToolBarBackWhereItClosedAndWindowsOpenClearOfI
     KeepAboveTable(log.form);
     log.form.Show();
     EXPECT_EQ(std::make_pair(log.form.Left(), log.form.Top()), std::make_pair(150, 300));
+}
+
+TEST_F(TableKeysTest, ANewRollCoversAResultKeptAtItsPlaceWhole) {
+    // Counters in a larger font than the label's: a kept result is taller than a new one.
+    std::ofstream(fixture.GameFile(), std::ios::app) << "[NUMERICAL MARKERS]\nfontsize=16\nfontname=Arial\n";
+    platform::IniClearCache();
+    Press(keys::kDigit0 + 3);
+    table.QuickMsg_MouseUp(keys::kRightButton);
+    ASSERT_FALSE(table.QuickMsg.Visible());
+    ASSERT_EQ(NextNumMarker, 2);
+    const platform::ControlSurface& kept = table.markerNum(0)->Surface();
+    ASSERT_TRUE(kept.Visible());
+    Press(keys::kDigit0 + 1);
+    ASSERT_TRUE(table.QuickMsg.Visible());
+    EXPECT_EQ(table.QuickMsg.Caption(), "[2] Four: 4");
+    EXPECT_LE(table.QuickMsg.Left(), kept.Left());
+    EXPECT_LE(table.QuickMsg.Top(), kept.Top());
+    EXPECT_GE(table.QuickMsg.Left() + table.QuickMsg.Width(), kept.Left() + kept.Width());
+    EXPECT_GE(table.QuickMsg.Top() + table.QuickMsg.Height(), kept.Top() + kept.Height())
+        << "a strip of the kept result shows under the new one";
 }
