@@ -212,7 +212,7 @@ TEST_F(TableSetupTest, ThePilesTellTheirCardCounts) {
     ASSERT_TRUE(
         fixture.Start(ThreeSeatGame("count_cards_in_draw_pile=TRUE\ncount_cards_in_discard_pile=TRUE")));
     EXPECT_EQ(table.DeckImg(0)->Surface().ToolTipText(), "Stock (4 cards)");
-    EXPECT_EQ(table.DiscardImg(0)->Surface().ToolTipText(), " (0 cards)");
+    EXPECT_EQ(table.DiscardImg(0)->Surface().ToolTipText(), "Stock discard pile (0 cards)");
 }
 
 TEST_F(TableSetupTest, CardsThatStartOnTheTableLieAtTheirSetUpPlaceOrBesideTheirDeck) {
