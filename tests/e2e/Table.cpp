@@ -24,7 +24,9 @@ void StartFromList(Session& s, const std::string& game) {
     s.Input().Click(ButtonBeside(s.Now(), kGameList, "Start the select game"));
 }
 
-Point OpenSpot(Session& s, const Scene& scene, int margin) {
+namespace {
+
+Point OpenSpotWithin(Session& s, const Scene& scene, int margin) {
     const WidgetInfo* table = scene.Named("BasePict");
     const WindowInfo* window = TableWindow(scene);
     if (!table || !window) return Point{};
@@ -49,6 +51,15 @@ Point OpenSpot(Session& s, const Scene& scene, int margin) {
             if (!taken) return p;
         }
     return Point{};
+}
+
+} // namespace
+
+Point OpenSpot(Session& s, const Scene& scene, int margin) {
+    for (;; margin /= 2) {
+        const Point p = OpenSpotWithin(s, scene, margin);
+        if (p.Valid() || margin <= 10) return p;
+    }
 }
 
 bool Reachable(Session& s, const Scene& scene, const WidgetInfo& widget) {

@@ -189,6 +189,139 @@ TEST_P(TableWindows, AMarkerFromThePickerLandsWhereThePlayerSeesIt) {
     s.Finish();
 }
 
+// Each window the table opens comes up with its close box (the top right corner of its frame)
+// uncovered by the tool bar, and Esc closes it once it has the keys: without a window manager
+// there is no close box, and Esc is the player's way out. Parlour Cards' tool bar stands by the
+// table's right edge, where a game log centred over the table would reach.
+TEST_P(TableWindows, EachWindowTheTableOpensShowsItsCloseBoxAndEscClosesIt) {
+    struct Opening {
+        std::string title;
+        std::string key;  // a key on the table, or "" for the tool bar's button
+        std::string tool; // the tool bar's button
+    };
+    const std::vector<std::pair<std::string, std::vector<Opening>>> games = {
+        {"Parlour Cards.game", {{"Game log", "", "Notes"}, {"Markers", "m", ""}}},
+        {"Spice Harbour.game",
+         {{"Hand", "F9", ""},
+          {"Markers", "m", ""},
+          {"Reports", "F5", ""},
+          {"Game log", "", "Notes"},
+          {"Dice roller", "", "Dice"}}},
+    };
+    for (const auto& [game, openings] : games) {
+        SCOPED_TRACE(game);
+        Session s("close-box-esc-" + game.substr(0, game.find(' ')) + "-" + Managed(GetParam()), "Karvel",
+                  {game}, 1280, 800, GetParam());
+        s.Until([](const Scene& now) { return now.Named("crd(0)") && now.Window("Tools"); },
+                "the dealt table");
+        s.AnswerDialogs(300);
+        for (const Opening& o : openings) {
+            SCOPED_TRACE(o.title);
+            FocusTable(s);
+            if (o.key.empty())
+                s.ClickText("Tools", o.tool);
+            else
+                s.Input().Key(o.key);
+            const Scene scene = s.UntilWindow(o.title);
+            s.Step("opened-" + o.title);
+            const WindowInfo* w = scene.Window(o.title);
+            const Point closeBox{w->frame.x + w->frame.w - 8, w->frame.y + 6};
+            EXPECT_EQ(s.Input().TopAt(closeBox), o.title)
+                << "something covers the close box: " << Text(s.Input().Stacking());
+            // The keys go to the window a click in its lower right corner gives them.
+            s.Input().Click(Point{w->inner.x + w->inner.w - 3, w->inner.y + w->inner.h - 3});
+            s.Until(
+                [&](const Scene& now) { return now.Window(o.title) && now.Window(o.title)->Is("active"); },
+                "the window to take the keys");
+            s.Input().Key("Escape");
+            s.UntilGone(o.title);
+        }
+        s.Finish();
+    }
+}
+
+// A second card drawn into a seat's area (Parlour Cards) and a second marker of one kind from the
+// picker lie beside the first, each shown whole where a click reaches it; a card drawn into the
+// hand window (Spice Harbour) takes the cascade's next place, below the last card's title.
+TEST_P(TableWindows, ASecondDrawAndASecondMarkerShowBesideTheFirst) {
+    {
+        Session s("second-draw-" + Managed(GetParam()), "Karvel", {"Parlour Cards.game"}, 1280, 800,
+                  GetParam());
+        s.Until([](const Scene& now) { return now.Named("crd(0)") && now.Window("Tools"); },
+                "the dealt table");
+        std::vector<std::string> before = NamesLike(s.Now(), "crd(");
+        std::vector<std::string> drawn;
+        for (int k = 0; k < 2; ++k) {
+            FocusTable(s);
+            s.Input().DoubleClick(s.Now().Named("DeckImg(0)")->click);
+            const Scene scene = s.Until(
+                [&](const Scene& now) { return NewOne(now, before, "crd(") != nullptr; }, "a drawn card");
+            drawn.push_back(NewOne(scene, before, "crd(")->name);
+            before = NamesLike(scene, "crd(");
+        }
+        s.Step("second-draw");
+        const Scene scene = s.Now();
+        const WidgetInfo* first = scene.Named(drawn[0]);
+        const WidgetInfo* second = scene.Named(drawn[1]);
+        ASSERT_TRUE(first && second);
+        EXPECT_NE(first->rect.x, second->rect.x) << "the second card lies on the first";
+        for (const WidgetInfo* card : {first, second}) {
+            ASSERT_TRUE(card->click.Valid()) << card->name << " is covered";
+            EXPECT_EQ(s.WidgetAt(card->click), card->name);
+        }
+        s.Finish();
+    }
+    {
+        Session s("second-marker-" + Managed(GetParam()), "Karvel", {"Spice Harbour.game"}, 1280, 800,
+                  GetParam());
+        StartHarbour(s);
+        std::vector<std::string> before = NamesLike(s.Now(), "mrk(");
+        std::vector<std::string> placed;
+        for (int k = 0; k < 2; ++k) {
+            PickFirstMarkerKind(s);
+            const Scene scene = s.Until(
+                [&](const Scene& now) { return NewOne(now, before, "mrk(") != nullptr; }, "a new marker");
+            placed.push_back(NewOne(scene, before, "mrk(")->name);
+            before = NamesLike(scene, "mrk(");
+        }
+        s.Step("second-marker");
+        const Scene scene = s.Now();
+        const WidgetInfo* first = scene.Named(placed[0]);
+        const WidgetInfo* second = scene.Named(placed[1]);
+        ASSERT_TRUE(first && second);
+        EXPECT_TRUE(first->rect.x != second->rect.x || first->rect.y != second->rect.y)
+            << "the second marker lies on the first";
+        for (const WidgetInfo* marker : {first, second}) {
+            ASSERT_TRUE(marker->click.Valid()) << marker->name << " is covered";
+            EXPECT_EQ(s.WidgetAt(marker->click), marker->name);
+            EXPECT_EQ(s.Input().TopAt(marker->click), TableWindow(scene)->title);
+        }
+
+        // The hand window opens on the draw: the dealt cards cascaded, the drawn card one step past
+        // the last.
+        const auto cards = [](const Scene& now) {
+            std::vector<const WidgetInfo*> shown;
+            const WindowInfo* window = now.Window("Hand");
+            for (const WidgetInfo* w : now.NamedLike("crd("))
+                if (window && w->window == window->id && !w->tag.empty()) shown.push_back(w);
+            return shown;
+        };
+        FocusTable(s);
+        s.Input().DoubleClick(s.Now().Named("DeckImg(0)")->click);
+        const Scene hand = s.Until([&](const Scene& now) { return cards(now).size() >= 7; },
+                                   "the dealt cards and the drawn one in the hand window");
+        s.Step("drawn-into-hand");
+        std::vector<const WidgetInfo*> shown = cards(hand);
+        std::sort(shown.begin(), shown.end(),
+                  [](const WidgetInfo* a, const WidgetInfo* b) { return a->rect.y < b->rect.y; });
+        for (std::size_t k = 1; k < shown.size(); ++k) {
+            EXPECT_GE(shown[k]->rect.y - shown[k - 1]->rect.y, 10) << shown[k]->name << " hides a title";
+            EXPECT_GT(shown[k]->rect.x, shown[k - 1]->rect.x) << shown[k]->name;
+        }
+        s.Finish();
+    }
+}
+
 // A roll's quick result kept on the table as a counter, then another roll: the new result shows
 // over the kept one.
 TEST_P(TableWindows, TheNewestRollShowsAboveAKeptResult) {
