@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,6 +168,22 @@ const WidgetInfo* NewOne(const Scene& now, const std::vector<std::string>& befor
     return nullptr;
 }
 
+// Does `act` twice, each time until the table shows one more widget named with the prefix; the
+// names of the two new ones.
+std::vector<std::string> TwoNew(Session& s, const std::string& prefix, const std::string& what,
+                                const std::function<void()>& act) {
+    std::vector<std::string> before = NamesLike(s.Now(), prefix);
+    std::vector<std::string> made;
+    for (int k = 0; k < 2; ++k) {
+        act();
+        const Scene scene =
+            s.Until([&](const Scene& now) { return NewOne(now, before, prefix) != nullptr; }, what);
+        made.push_back(NewOne(scene, before, prefix)->name);
+        before = NamesLike(scene, prefix);
+    }
+    return made;
+}
+
 } // namespace
 
 // A double click on a kind in the marker picker lays a marker where the player sees it: in the
@@ -249,16 +266,10 @@ TEST_P(TableWindows, ASecondDrawAndASecondMarkerShowBesideTheFirst) {
                   GetParam());
         s.Until([](const Scene& now) { return now.Named("crd(0)") && now.Window("Tools"); },
                 "the dealt table");
-        std::vector<std::string> before = NamesLike(s.Now(), "crd(");
-        std::vector<std::string> drawn;
-        for (int k = 0; k < 2; ++k) {
+        const std::vector<std::string> drawn = TwoNew(s, "crd(", "a drawn card", [&] {
             FocusTable(s);
             s.Input().DoubleClick(s.Now().Named("DeckImg(0)")->click);
-            const Scene scene = s.Until(
-                [&](const Scene& now) { return NewOne(now, before, "crd(") != nullptr; }, "a drawn card");
-            drawn.push_back(NewOne(scene, before, "crd(")->name);
-            before = NamesLike(scene, "crd(");
-        }
+        });
         s.Step("second-draw");
         const Scene scene = s.Now();
         const WidgetInfo* first = scene.Named(drawn[0]);
@@ -275,15 +286,8 @@ TEST_P(TableWindows, ASecondDrawAndASecondMarkerShowBesideTheFirst) {
         Session s("second-marker-" + Managed(GetParam()), "Karvel", {"Spice Harbour.game"}, 1280, 800,
                   GetParam());
         StartHarbour(s);
-        std::vector<std::string> before = NamesLike(s.Now(), "mrk(");
-        std::vector<std::string> placed;
-        for (int k = 0; k < 2; ++k) {
-            PickFirstMarkerKind(s);
-            const Scene scene = s.Until(
-                [&](const Scene& now) { return NewOne(now, before, "mrk(") != nullptr; }, "a new marker");
-            placed.push_back(NewOne(scene, before, "mrk(")->name);
-            before = NamesLike(scene, "mrk(");
-        }
+        const std::vector<std::string> placed =
+            TwoNew(s, "mrk(", "a new marker", [&] { PickFirstMarkerKind(s); });
         s.Step("second-marker");
         const Scene scene = s.Now();
         const WidgetInfo* first = scene.Named(placed[0]);
