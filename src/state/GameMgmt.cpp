@@ -394,7 +394,10 @@ bool LoadGameDefinition(const std::string& file) {
     }
 
     Game.GamePhase = kPhaseGameList;
+    // A new game: each fault may be named again. (The table's set-up after the definition names
+    // no file the definition named.)
     ForgetDirectiveMessages();
+    ForgetShownFaults();
     ClearDefinitionTables();
     LoadEffects(file);
     Game.zOrderCount = 0;

@@ -491,6 +491,8 @@ bool LoadSavedGame(const std::string& fileName, bool received) {
         ShowMsg("The saved game " + fileName + " cannot be loaded: " + error);
         return false;
     }
+    // A game of its own: each fault may be named again.
+    ForgetShownFaults();
     const std::string refused = "The saved game " + fileName + " cannot be loaded: ";
     const std::string gameFile = RerootedGameFile(record->gameFile);
     if (record->gameFile.empty()) {

@@ -379,6 +379,21 @@ TEST(TableKeys, HelpAndReportsSayWhenTheGameHasNone) {
     s.Finish();
 }
 
+// A short message ("No dices defined", from the tool bar of a game without dice) makes a box wide
+// enough for its title beside the window manager's icon and buttons, which would cut it short.
+TEST(TableKeys, AShortMessageKeepsItsTitleWhole) {
+    Session s("short-message", "Karvel", {"Parlour Cards.game"}, 1280, 800, true);
+    s.Until([](const Scene& now) { return now.Named("crd(0)") && now.Window("Tools"); }, "the dealt table");
+    s.ClickText("Tools", "Dice");
+    const Scene scene = s.Until([](const Scene& now) { return now.Dialog() != nullptr; }, "a message");
+    s.Step("message");
+    const WindowInfo* box = scene.Dialog();
+    EXPECT_NE(scene.WithText(box->id, "No dices defined", "QLabel"), nullptr);
+    EXPECT_GE(box->frame.w, 200) << "the box leaves no room for its title";
+    EXPECT_EQ(s.AnswerDialogs(400), std::vector<std::string>{"No dices defined"});
+    s.Finish();
+}
+
 // Alt+F4 closes the table as its close box does, and the game list comes back; there Alt+F4
 // ends the program. Without a window manager the windows have no close box: the keys are the
 // player's way out.

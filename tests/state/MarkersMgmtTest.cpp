@@ -114,7 +114,7 @@ TEST_F(MarkersMgmtTest, KindsWithoutLabelsAreNamedOnceAGameFiveAtATime) {
     EXPECT_THAT(messages.Messages(),
                 ElementsAre("Max 300 for game are available: markers for group CARGO reduced to 300"));
     // The next game shows them once again.
-    ForgetDirectiveMessages();
+    ForgetShownFaults();
     messages.Clear();
     LoadKinds(text);
     EXPECT_EQ(messages.Messages().size(), 7u);
