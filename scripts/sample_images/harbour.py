@@ -365,13 +365,14 @@ def slot(d, x, y, w, h, colour):
 
 
 def harbour_board(layout):
-    W, H = 1200, 760
+    W, H = layout["size"]
     img = vertical_gradient((W, H), (34, 98, 146), (18, 62, 104))
     img = add_noise(img, 0.10, blur=1.2)
     d = ImageDraw.Draw(img)
     random.seed(4)
+    cx = W // 2
     for _ in range(420):  # little wave marks scattered over the sea
-        x, y = random.uniform(250, 950), random.uniform(60, 740)
+        x, y = random.uniform(cx - 290, cx + 290), random.uniform(60, H - 20)
         w = random.uniform(8, 16)
         d.arc([x, y, x + w, y + w * 0.5], 200, 340, fill=(78, 138, 184), width=1)
     sand, grass, shallow = (226, 204, 150), (92, 140, 74), (64, 142, 176)
@@ -401,17 +402,17 @@ def harbour_board(layout):
         panel(d, box, title, colour, ftitle)
     for x, y, w, h in layout["slots"]:
         slot(d, x, y, w, h, (150, 120, 80))
-    # Two small plates beside the title: the weather and tide markers start on the left
-    # one, the round counter on the right one.
+    # Two small plates: the weather and tide markers start on the left one, the round
+    # counter on the right one.
     fplate = font(COND_B, 11)
-    for x0, caption in ((286, "WEATHER"), (814, "ROUND")):
+    for x0, caption in ((layout["plates"]["WEATHER"], "WEATHER"), (layout["plates"]["ROUND"], "ROUND")):
         d.rounded_rectangle([x0, 12, x0 + 100, 66], 8, fill=(232, 218, 184), outline=(120, 90, 50), width=2)
         text_center(d, (x0 + 50, 60), caption, fplate, (110, 80, 40))
     # Title cartouche
     fbig = font(SERIF_B, 30)
     t = "Spice Harbour"
     w = d.textlength(t, font=fbig)
-    cx = 600
+    cx = layout["title_x"]
     d.rounded_rectangle([cx - w / 2 - 26, 14, cx + w / 2 + 26, 62], 14, fill=(232, 218, 184), outline=(120, 90, 50), width=2)
     d.rounded_rectangle([cx - w / 2 - 20, 19, cx + w / 2 + 20, 57], 10, outline=(176, 130, 50), width=1)
     text_center(d, (cx, 38), t, fbig, (90, 50, 20))
@@ -515,7 +516,11 @@ def harbour_layout():
     """Where everything lies on the board, in pixels. The same numbers, in twips, are the
     layout keys of Harbour.game; --layout prints them."""
     lay = {}
-    cx, cy, rx, ry = 600, 388, 232, 218
+    # The whole board shows beside the information panel (180 pixels) and the scroll bars on a
+    # screen of 1280 x 800 under a window manager's title bar.
+    W, H = 1056, 736
+    lay["size"] = (W, H)
+    cx, cy, rx, ry = W // 2, 388, 200, 218
     # The route: 24 spaces at equal distances along a squarish ring (a superellipse), so
     # that the four ports fall on its corners at spaces 1, 7, 13 and 19.
     fine = []
@@ -538,17 +543,18 @@ def harbour_layout():
     for k, i in enumerate((0, 6, 12, 18)):
         x, y = pts[i]
         sx, sy = (1 if x > cx else -1), (1 if y > cy else -1)
-        lay["islands"].append((x + sx * 44, y + sy * 30, 62 + 2 * (k % 2), 42 + 2 * (k % 2), k + 1))
+        lay["islands"].append((x + sx * 36, y + sy * 30, 62 + 2 * (k % 2), 42 + 2 * (k % 2), k + 1))
     names = ["Cinnamon Quay", "Pepper Point", "Saffron Bay", "Clove Harbour"]
     berths = []
     for k, i in enumerate((0, 6, 12, 18)):
         x, y = pts[i]
-        bx = cx - 161 if x < cx else cx + 81
+        bx = cx - 151 if x < cx else cx + 71
         by = cy - 156 if y < cy else cy + 44
         label_y = by + HH + 16 if y < cy else by - 16
         berths.append((names[k], (round(bx), round(by), HW, HH), (round(bx + HW / 2), round(label_y))))
     lay["berths"] = berths
-    left, right = (18, 248), (952, 1182)
+    # A panel holds a deck and its pile: 14 + 80 + 18 + 80 + 14 pixels.
+    left, right = (12, 218), (W - 218, W - 12)
     lay["panels"] = [
         ("Red Captain", (left[0], 72, left[1], 268), SEAT["red"]),
         ("Blue Captain", (right[0], 72, right[1], 268), SEAT["blue"]),
@@ -561,13 +567,18 @@ def harbour_layout():
     for title, (x0, y0, x1, y1), colour in lay["panels"]:
         if title == "Dice":
             continue
-        deck = (x0 + 22, y0 + 40)
-        pile = (x0 + 22 + HW + 26, y0 + 40)
+        deck = (x0 + 14, y0 + 40)
+        pile = (x0 + 14 + HW + 18, y0 + 40)
         slots += [(deck[0], deck[1], HW, HH), (pile[0], pile[1], HW, HH)]
         decks[title] = (deck, pile)
     lay["slots"] = slots
     lay["decks"] = decks
-    lay["compass"] = (133, 382, 58)
+    lay["compass"] = ((left[0] + left[1]) // 2, 382, 58)
+    # The title stands at the top left and the plates of the weather and tide markers and of the
+    # round counter over the right column: the sea between them, at the top right of the table
+    # window, is where the tool bar docks, on nothing.
+    lay["title_x"] = 221
+    lay["plates"] = {"WEATHER": right[0], "ROUND": right[0] + 106}
     return lay
 
 
@@ -587,3 +598,12 @@ def print_harbour_layout():
     for i in sorted(lay["port_spaces"]):
         x, y = lay["route"][i]
         note(f"ship at port space {i + 1}: top {tw(y - 20)}, left {tw(x - 20)}")
+    W, H = lay["size"]
+    weather = lay["plates"]["WEATHER"]
+    note(f"weather markers: top 240, left {tw(weather + 13)} and {tw(weather + 53)}")
+    note(f"round counter: top 390, left {tw(lay['plates']['ROUND'] + 24)}")
+    dice = [box for title, box, colour in lay["panels"] if title == "Dice"][0]
+    note(f"newDiceMarker={tw(dice[0] + 20)},{tw(dice[1] + 49)},480,0")
+    for title, (deck, pile) in lay["decks"].items():
+        note(f"{title}: gold counter left {tw(deck[0])}")
+    note(f"window: layout=120,120,{tw(780)},{tw(W + 180 + 17 + 7)}")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 using platform::TwipRect;
 
@@ -73,4 +74,20 @@ TwipRect Enclosing(const TwipRect& a, const TwipRect& b) {
 Shift ClampedShift(const TwipRect& item, int dx, int dy, const TwipRect& surface) {
     return {ClampedAxis(item.left, item.width, dx, surface.left, surface.Right()),
             ClampedAxis(item.top, item.height, dy, surface.top, surface.Bottom())};
+}
+
+std::optional<TwipRect> CascadePlace(const TwipRect& box, const std::vector<TwipRect>& others, int dx, int dy,
+                                     int near, int steps, const std::function<bool(const TwipRect&)>& fits) {
+    const auto taken = [&](const TwipRect& place) {
+        return std::any_of(others.begin(), others.end(), [&](const TwipRect& other) {
+            return std::abs(other.left - place.left) < near && std::abs(other.top - place.top) < near;
+        });
+    };
+    for (int k = 0; k <= steps; ++k) {
+        TwipRect place = box;
+        place.left += k * dx;
+        place.top += k * dy;
+        if (!taken(place) && (!fits || fits(place))) return place;
+    }
+    return std::nullopt;
 }

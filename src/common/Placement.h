@@ -5,6 +5,7 @@
 
 #include "platform/Twips.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,15 @@
 // every obstacle's edges.
 std::optional<platform::TwipRect> FreePlace(const platform::TwipRect& box, const platform::TwipRect& bounds,
                                             const std::vector<platform::TwipRect>& obstacles, int step);
+
+// Where a new item goes when its place is another's: `box` moved by 0, 1, 2, ... up to `steps`
+// cascade steps of (dx, dy), the first whose top-left corner lies `near` twips or more (on one
+// axis at least) from the top-left corner of each of `others`, and that `fits`; nullopt when none
+// does. Laid on another's corner, a new item would hide it, or look as if nothing happened.
+std::optional<platform::TwipRect> CascadePlace(const platform::TwipRect& box,
+                                               const std::vector<platform::TwipRect>& others, int dx, int dy,
+                                               int near, int steps,
+                                               const std::function<bool(const platform::TwipRect&)>& fits);
 
 // The smallest rectangle holding both; an empty rectangle (no width or height) adds nothing.
 platform::TwipRect Enclosing(const platform::TwipRect& a, const platform::TwipRect& b);

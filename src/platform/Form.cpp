@@ -406,6 +406,10 @@ TwipRect Form::ScreenArea() const {
     return impl_->WorkArea();
 }
 
+bool Form::Placed() const {
+    return impl_->placed;
+}
+
 bool Form::FrameKnown() const {
     return impl_->frameKnown;
 }

@@ -73,6 +73,9 @@ class Form {
     WindowState State() const;
     void SetState(WindowState state);
 
+    // Whether the window has its place since it loaded (the code moved it, or it showed): one that
+    // has none opens centred over the window that opens it.
+    bool Placed() const;
     bool Loaded() const;
     // Runs OnLoad once until the form is unloaded again.
     void Load();

@@ -3,13 +3,17 @@
 #include "platform/Files.h"
 #include "platform/QtRuntime.h"
 #include "platform/QtText.h"
+#include "platform/Twips.h"
 
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <utility>
@@ -62,6 +66,80 @@ void ScrollRowToTop(QListView* view, int index) {
     if (InRange(index, RowCount(view)))
         view->scrollTo(view->model()->index(index, 0), QAbstractItemView::PositionAtTop);
 }
+
+// Draws an item's tab-separated fields in columns: a list box's tab stops.
+class ColumnDelegate : public QStyledItemDelegate {
+  public:
+    ColumnDelegate(QObject* parent, std::vector<int> starts)
+        : QStyledItemDelegate(parent), starts_(std::move(starts)) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        const QWidget* view = option.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, view);
+        const QRect area =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &item, view).adjusted(2, 0, -2, 0);
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(item.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                               : QPalette::Text));
+        const QStringList fields = text.split(QLatin1Char('\t'));
+        const QFontMetrics metrics(item.font);
+        int end = -1;
+        for (qsizetype k = 0; k < fields.size(); ++k) {
+            if (fields[k].isEmpty()) continue;
+            const int x = Start(k, end, metrics);
+            const bool last = k == fields.size() - 1;
+            const QRect cell(area.left() + x, area.top(), std::max(1, area.width() - x), area.height());
+            const int flags = Qt::AlignLeft | Qt::AlignTop |
+                              (last && item.features & QStyleOptionViewItem::WrapText ? Qt::TextWordWrap : 0);
+            painter->drawText(cell, flags, fields[k]);
+            end = x + metrics.horizontalAdvance(fields[k]);
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        // The height of one line of the item, its margins included.
+        QStyleOptionViewItem oneLine = option;
+        oneLine.features &= ~QStyleOptionViewItem::WrapText;
+        const QSize plain = QStyledItemDelegate::sizeHint(oneLine, index);
+        const QStringList fields = item.text.split(QLatin1Char('\t'));
+        const QFontMetrics metrics(item.font);
+        int end = -1, x = 0;
+        for (qsizetype k = 0; k < fields.size(); ++k) {
+            if (fields[k].isEmpty()) continue;
+            x = Start(k, end, metrics);
+            end = x + metrics.horizontalAdvance(fields[k]);
+        }
+        if (!(item.features & QStyleOptionViewItem::WrapText) || fields.isEmpty() || option.rect.width() <= 0)
+            return {std::max(plain.width(), end + 8), plain.height()};
+        // The last field breaks over lines within what is left of the list's width.
+        const int room = std::max(1, option.rect.width() - x - 8);
+        const QRect lines = metrics.boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, fields.last());
+        return {option.rect.width(),
+                std::max(metrics.height(), lines.height()) + plain.height() - metrics.height()};
+    }
+
+  private:
+    // Where field k starts (pixels): its column, or a blank after the field before it.
+    int Start(qsizetype k, int end, const QFontMetrics& metrics) const {
+        const int column = starts_.empty()
+                               ? 0
+                               : PixelsFromTwipsX(starts_[static_cast<std::size_t>(
+                                     std::min<qsizetype>(k, static_cast<qsizetype>(starts_.size()) - 1))]);
+        return end < 0 ? column : std::max(column, end + metrics.horizontalAdvance(QLatin1Char(' ')));
+    }
+
+    std::vector<int> starts_;
+};
 
 } // namespace
 
@@ -172,6 +250,12 @@ void ListBox::SetWordWrap(bool wrap) {
     list->setResizeMode(wrap ? QListView::Adjust : QListView::Fixed);
     list->setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideRight);
     list->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+void ListBox::SetColumns(const std::vector<int>& starts) {
+    QListWidget* list = ListOf(*this);
+    QAbstractItemDelegate* old = list->itemDelegate();
+    list->setItemDelegate(new ColumnDelegate(list, starts));
+    if (old && old->parent() == list) old->deleteLater();
 }
 void ListBox::CopyDesign(const Control& base) {
     Control::CopyDesign(base);

@@ -51,6 +51,10 @@ class ListBox : public Control {
     // An item wider than the list goes on over further lines, at the list's width as it is now
     // or later, instead of being cut (false: every item is one line, as laid out fastest).
     void SetWordWrap(bool wrap);
+    // Each item's tab-separated fields stand in columns: field k from `starts[k]` twips (the last
+    // start for the fields beyond), or a blank's width after the field before it where that is
+    // longer. With word wrap the last field breaks over lines within its column.
+    void SetColumns(const std::vector<int>& starts);
     void CopyDesign(const Control& base) override;
 
   private:

@@ -8,8 +8,10 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QUrl>
 
@@ -34,6 +36,19 @@ DocumentHandler g_document;
 QString Title() {
     QString name = QCoreApplication::applicationName();
     return name.isEmpty() ? QStringLiteral("Karvel") : name;
+}
+
+// Room beside a title that a window manager's frame takes: its icon and three buttons.
+constexpr int kMessageFramePixels = 140;
+
+// A short message makes a narrow box, whose title a window manager's frame (an icon and three
+// buttons beside the title) cuts to an ellipsis: the box stays wide enough for both.
+void KeepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 3 / 2 + kMessageFramePixels;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
 }
 
 bool HasWidgets() {
@@ -131,14 +146,18 @@ void ShowMessage(const std::string& text) {
     // The program's message box has an OK button and no icon, whatever it tells.
     QMessageBox box(QMessageBox::NoIcon, Title(), ToQString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    KeepTitleWhole(box);
     box.exec();
 }
 
 bool AskYesNo(const std::string& text) {
     if (g_question) return g_question(text);
     if (!HasWidgets()) return false;
-    return QMessageBox::question(QApplication::activeWindow(), Title(), ToQString(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, Title(), ToQString(text), QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    KeepTitleWhole(box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<bool> AskYesNoCancel(const std::string& text) {

@@ -1,5 +1,6 @@
 #include "services/DebugMgmt.h"
 
+#include "common/FaultMessages.h"
 #include "common/Numbers.h"
 #include "platform/Codec.h"
 #include "platform/Files.h"
@@ -53,6 +54,7 @@ void DebugLog(const std::string& kind, const std::string& text) {
 }
 
 void InstallDebugErrorLogger() {
+    SetFaultLogReadable(DebugSwitchOn);
     // The logger it replaces keeps the faults of a session without debugging.
     auto previous = std::make_shared<platform::ErrorLogger>();
     *previous = platform::SetErrorLogger([previous](const std::string& text) {

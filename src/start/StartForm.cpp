@@ -1,5 +1,6 @@
 #include "start/StartForm.h"
 
+#include "common/FaultMessages.h"
 #include "common/Helpers.h"
 #include "common/Messages.h"
 #include "platform/Dates.h"
@@ -321,15 +322,18 @@ void StartForm::StartNewGame(const std::string& entry) {
 bool StartForm::OpenNewGame() {
     // The previous game goes before the definition replaces what its table showed.
     game_.reset();
-    if (!LoadDefinitionForTable(CurrentGameFile)) {
-        DiscardGameOptions();
-        return false;
+    {
+        // The definition's faults and the table's are one set-up's, told before the table shows.
+        const FaultBatch faults;
+        if (!LoadDefinitionForTable(CurrentGameFile)) {
+            DiscardGameOptions();
+            return false;
+        }
+        ShowGameCopyright();
+        if (Game.CurrentPlayer <= 0) return false;
+        SetUpDealtTable(NewTable());
+        LoadDice();
     }
-    ShowGameCopyright();
-    if (Game.CurrentPlayer <= 0) return false;
-    MainForm& table = NewTable();
-    SetUpDealtTable(table);
-    LoadDice();
     ShowTable();
     return true;
 }
@@ -361,24 +365,28 @@ void StartForm::LoadSavedGame(const GameListSave& entry) {
         ShowMsg("This is a game saved with a previous version of Karvel and cannot be used.");
         return;
     }
-    NewTable();
-    if (!g_saves.read(entry)) {
-        game_.reset();
-        return;
-    }
-    form.Hide();
     {
-        LoginForm login;
-        login.form.ShowModal();
+        // The save's faults and the restored table's are one load's, told before the table shows.
+        const FaultBatch faults;
+        NewTable();
+        if (!g_saves.read(entry)) {
+            game_.reset();
+            return;
+        }
+        form.Hide();
+        {
+            LoginForm login;
+            login.form.ShowModal();
+        }
+        if (Game.CurrentPlayer <= 0) {
+            closing_ = true;
+            game_->Table().Window().Unload();
+            closing_ = false;
+            game_.reset();
+            form.Show();
+            return;
+        }
+        if (g_saves.restoreTable) g_saves.restoreTable();
     }
-    if (Game.CurrentPlayer <= 0) {
-        closing_ = true;
-        game_->Table().Window().Unload();
-        closing_ = false;
-        game_.reset();
-        form.Show();
-        return;
-    }
-    if (g_saves.restoreTable) g_saves.restoreTable();
     ShowTable();
 }

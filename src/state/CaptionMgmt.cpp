@@ -131,9 +131,12 @@ DeckPileTips DeckCountTips(std::int16_t deck) {
     DeckPileTips tips;
     if (deck < 0 || deck >= kMaxDecks) return tips;
     const DeckRecord& d = Game.decks[deck];
-    tips.drawPile = !d.name.empty() ? d.name : OwnerText(d.owner, true);
+    const std::string name = !d.name.empty() ? d.name : OwnerText(d.owner, true);
+    tips.drawPile = name;
     if (d.count_cards_in_draw_pile) tips.drawPile += Counted(CountPileCards(deck, false));
-    if (d.count_cards_in_discard_pile) tips.discardPile = Counted(CountPileCards(deck, true));
+    // A count alone would leave the player guessing whose pile it counts.
+    if (d.count_cards_in_discard_pile)
+        tips.discardPile = name + " discard pile" + Counted(CountPileCards(deck, true));
     return tips;
 }
 

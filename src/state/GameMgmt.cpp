@@ -309,7 +309,7 @@ int CreateCardsFromLine(std::int16_t deck, std::int16_t owner, const CardLine& l
     card.key = line.key;
     card.image = line.image;
     if (!ImageExists(line.image))
-        ShowMsgOnce("card picture missing",
+        ShowMsgOnce(FileFault(GameImagePath(line.image)),
                     "File: " + line.image + " not found on directory " + Game.directory);
     if (const std::string unknown = AssignCardEffects(first, line.effects);
         !unknown.empty() && !g_cardRefusal)
@@ -386,6 +386,7 @@ bool LoadGameDefinition(const std::string& file) {
         return false;
     }
     const ReadingScope reading;
+    const FaultBatch faults;
     const std::string refusal = CheckDefinitionLimits(file);
     if (!refusal.empty()) {
         ShowMsg("The game cannot be loaded: " + refusal);
@@ -393,7 +394,10 @@ bool LoadGameDefinition(const std::string& file) {
     }
 
     Game.GamePhase = kPhaseGameList;
+    // A new game: each fault may be named again. (The table's set-up after the definition names
+    // no file the definition named.)
     ForgetDirectiveMessages();
+    ForgetShownFaults();
     ClearDefinitionTables();
     LoadEffects(file);
     Game.zOrderCount = 0;

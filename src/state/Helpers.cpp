@@ -1,6 +1,5 @@
 #include "state/Helpers.h"
 
-#include "common/FaultMessages.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
 #include "platform/Codec.h"
@@ -33,7 +32,6 @@ bool GetBoolDirective(const std::string& section, const std::string& key, bool d
 
 void ForgetDirectiveMessages() {
     Model().directiveMessagesShown.clear();
-    ForgetShownFaults();
 }
 
 double NextRandom() {

@@ -44,5 +44,6 @@ double GetTimeStamp();
 // Forgets the interaction state of the table before a game is set up, the shown directive
 // messages too.
 void ResetTableState();
-// A game starts: every invalid directive value may show its message again.
+// A game is set up: every invalid directive value may show its message again. (Missing files and
+// other faults are forgotten when a game's definition or save is read, ForgetShownFaults.)
 void ForgetDirectiveMessages();

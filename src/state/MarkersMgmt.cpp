@@ -46,10 +46,10 @@ void ParseMarkerDefinition(std::int16_t n, const std::string& line, const std::s
     kind.owner = StripBlanks(owner);
     kind.frontImage = GetField(line, 1, ",");
     kind.label = GetField(line, 2, ",");
-    // A definition may ask for hundreds of kinds without a line: the first is shown, the others
-    // logged.
+    // A definition may ask for hundreds of kinds without a line: the first few are shown, the
+    // others logged (the reading is one batch of faults).
     if (kind.label.empty())
-        ShowMsgOnce("marker without label",
+        ShowMsgOnce("marker without label " + std::to_string(n),
                     "Marker " + (kind.frontImage.empty() ? std::to_string(n) : kind.frontImage) +
                         " owner by " + kind.owner + " has no label");
     kind.backFaces = GetField(line, 3, ",");
@@ -64,6 +64,7 @@ void ParseMarkerDefinition(std::int16_t n, const std::string& line, const std::s
 }
 
 void LoadMarkerDefinitions(const std::string& file) {
+    const FaultBatch faults;
     MarkerKinds.Fill(MarkerTypeRecord{});
     MarkerKindCount = 0;
     MarkerGroups.Fill(MarkerGroupRecord{});

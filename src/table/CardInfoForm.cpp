@@ -9,6 +9,7 @@
 
 CardInfoForm::CardInfoForm() {
     form.SetCaption("Card Info");
+    CloseOnEscape(form);
     form.Resize(5400, 4200);
     nameLabel.Move(120, 120, 4900, 300);
     platform::Font bold = nameLabel.GetFont();

@@ -6,6 +6,7 @@
 #include "common/Helpers.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
+#include "common/Placement.h"
 #include "services/LogMgmt.h"
 #include "state/CaptionMgmt.h"
 #include "state/CardTransitions.h"
@@ -25,6 +26,16 @@
 #include "table/TableSetup.h"
 
 using namespace card_actions;
+
+namespace {
+
+// A card drawn onto a card already lying at its place in a seat's area (its corner within half a
+// step) goes this far along the row instead (the step of the opening deal's row), at most this
+// many times.
+constexpr int kRowStep = 250;
+constexpr int kMaxRowSteps = 60;
+
+} // namespace
 
 // ---- drawing ----
 
@@ -81,11 +92,8 @@ void CardActions::DrawFromDeck(std::int16_t deck, std::int16_t control, bool toH
     GiveCard(card, CurrentPlayer());
     DrawNewCard(deck, card, control, false);
     // A card that lands beside its pile lands beside this side's pile: the other side is told where.
-    // (A card drawn into its seat's area lies where the area says, on both tables alike.)
-    const std::int16_t owner = Cards[card].owner;
-    if (!toHandWindow && CardOfElement(control) == card &&
-        (Game.decks[deck].drawToHand == kFalse || owner < 1 || owner > kMaxPlayers))
-        SendPlaceOfCard(control);
+    // (A card drawn into its seat's area may have been laid beside a card lying at its place.)
+    if (!toHandWindow && CardOfElement(control) == card) SendPlaceOfCard(control);
     UpdateHandSizeCaptions();
     LogCardDrawn(card, false);
 }
@@ -144,6 +152,11 @@ void CardActions::DrawNewCard(std::int16_t deck, std::int16_t card, std::int16_t
         show = false;
         load_and_place();
     }
+    // A second card drawn into a seat's area would lie exactly on the first: the acting side lays
+    // it one step along the row (in the area, where it stays in the hand), and tells the other
+    // side where.
+    if (!mirrored && d.drawToHand != kFalse && c.owner >= 1 && c.owner <= kMaxPlayers)
+        LayBesideCardsThere(control);
     s.SetVisible(true);
     s.BringToFront();
     if (ControlFlags::Contains(control)) CardControlFree[control] = kFalse;
@@ -151,6 +164,32 @@ void CardActions::DrawNewCard(std::int16_t deck, std::int16_t card, std::int16_t
         if (controls::TranspImg* empty = table_.DeckImg(deck))
             empty->loadNewPicture(Game.discardImages[deck], true);
     UpdateDeckCountCaption(deck);
+}
+
+void CardActions::LayBesideCardsThere(std::int16_t control) {
+    controls::TranspImg* image = table_.crd(control);
+    const std::int16_t card = CardOfElement(control);
+    if (!image || card == 0) return;
+    std::vector<platform::TwipRect> others;
+    for (int other : table_.crd.Indexes())
+        if (other != control && CardOfElement(static_cast<std::int16_t>(other)) != 0 &&
+            table_.crd(other)->Surface().Visible())
+            others.push_back(MainForm::PictureRectOf(*table_.crd(other)));
+    platform::ControlSurface& s = image->Surface();
+    const platform::TwipRect picture = MainForm::PictureRectOf(*image);
+    const std::int16_t owner = Cards[card].owner;
+    if (owner < 1 || owner > kMaxPlayers) return;
+    // Further along the row only while the card stays in its owner's hand: strictly inside the
+    // area, as a card held there lies.
+    const PlayerAreaShape& area = PlayerAreas[owner - 1];
+    const auto inArea = [&](const platform::TwipRect& p) {
+        return p.left > area.left && p.top > area.top && p.Right() < area.left + area.width &&
+               p.Bottom() < area.top + area.height;
+    };
+    const std::optional<platform::TwipRect> place =
+        CascadePlace(picture, others, kRowStep, 0, kRowStep / 2, kMaxRowSteps,
+                     [&](const platform::TwipRect& p) { return p == picture || inArea(p); });
+    if (place) s.Move(s.Left() + place->left - picture.left, s.Top() + place->top - picture.top);
 }
 
 void CardActions::DisplayDrawDeckMenuItem_Click() {

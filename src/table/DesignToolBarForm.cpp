@@ -23,6 +23,7 @@ constexpr int kWidth = 2400;
 
 DesignToolBarForm::DesignToolBarForm(MainForm& table) : table_(table) {
     form.SetCaption("Design");
+    CloseOnEscape(form);
     int top = 60;
     for (int seat = 0; seat <= kMaxPlayers; ++seat) {
         auto option = std::make_unique<platform::OptionButton>(form.Handle());
@@ -109,12 +110,7 @@ void DesignToolBarForm::Save_Click() {
 
 void ShowDesignToolBar(MainForm& table) {
     if (!table.DesignToolBar) table.DesignToolBar = std::make_unique<DesignToolBarForm>(table);
-    platform::Form& bar = table.DesignToolBar->form;
-    if (!bar.Loaded()) {
-        bar.Load();
-        DockToolBar(bar, table);
-    }
-    bar.ShowInactive();
+    ShowTableBar(table.DesignToolBar->form, table.DesignToolBar->docked, table);
 }
 
 TableLayout TableLayoutOf(MainForm& table) {

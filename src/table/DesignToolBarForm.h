@@ -23,6 +23,9 @@ class DesignToolBarForm {
     DesignToolBarForm& operator=(const DesignToolBarForm&) = delete;
 
     platform::Form form;
+    // The bar has been docked by the table: closed, it keeps that place (or the one the player
+    // dragged it to) for its next showing.
+    bool docked = false;
     // Option 0 chooses no seat; option p (1 to 7) seat p, in the seat's colour.
     platform::OptionButton* plaSelected(int seat) const;
     controls::cSfCb GraphMrk{form.Handle()};

@@ -1,12 +1,16 @@
 #include "table/DiceRollerForm.h"
 
 #include "common/Messages.h"
+#include "platform/Fonts.h"
+#include "platform/Twips.h"
+#include "table/MainForm.h"
 
 #include <algorithm>
 
 DiceRollerForm::DiceRollerForm() {
     form.SetCaption("Dice roller");
     form.Resize(6000, 5400);
+    CloseOnEscape(form);
     label.Move(120, 165, 900, 285);
     label.SetCaption("Dice:");
     diceRolls.Move(1080, 120, 3300, 330);
@@ -49,8 +53,22 @@ DiceRollerForm::~DiceRollerForm() {
 
 void DiceRollerForm::Fill() {
     diceRolls.Clear();
-    for (int die = 1; die <= DiceCount; ++die)
+    // The history's lines hold the roll's number, the die's name and the result, a tab between
+    // each, and a result's further lines after three tabs: they stand in columns, the further
+    // lines under the result.
+    const platform::FontSpec font = platform::SpecOf(rollHistory.GetFont());
+    const auto twips = [&](const std::string& text) {
+        return platform::MeasureText(font, text).width * platform::kTwipsPerPixelX;
+    };
+    int widest = 0;
+    for (int die = 1; die <= DiceCount; ++die) {
         diceRolls.AddItem("[" + std::to_string(die) + "] " + Dice[die].name);
+        widest = std::max(widest, twips(Dice[die].name));
+    }
+    const int gap = twips("   ");
+    const int name = twips("00000") + gap;
+    const int result = name + widest + gap;
+    rollHistory.SetColumns({0, name, result, result});
     if (diceRolls.ListCount() > 0) diceRolls.SetListIndex(0);
     rollHistory.Clear();
     for (const std::string& line : DiceLogLines())

@@ -49,6 +49,7 @@ void DiscardForm::Open(RunningGame& game, std::int16_t deck) {
 
 DiscardForm::DiscardForm(RunningGame& game, std::int16_t deck) : game_(game), deck_(deck) {
     form.SetCaption("Discard Pile");
+    CloseOnEscape(form);
     for (int k = 0; k < 2; ++k) {
         auto picture = std::make_unique<platform::Image>(form.Handle());
         picture->OnMouseUp = [this, k](const platform::MouseEvent& e) { DiscardPile_MouseUp(k, e.button); };

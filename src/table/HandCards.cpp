@@ -23,9 +23,6 @@
 
 namespace {
 
-// Where a card enters the hand window, twips from its top-left corner.
-constexpr int kHandEntry = 250;
-
 // The bodies run for the game on the table, whichever side acted; between games they change
 // the records alone.
 CardActions* GameActions() {
@@ -46,7 +43,8 @@ void LeaveTable(std::int16_t card, std::int16_t control) {
         RemoveFromZOrder(kZCard, card);
 }
 
-// A card the local player holds shows in the window at the entry place, on top of the others.
+// A card the local player holds shows in the window at the cascade's next place, on top of the
+// others.
 void ShowInHandWindow(HandForm& hand, std::int16_t card) {
     // One element per card, also when a card arrives twice.
     hand.ReleaseElementOf(card);
@@ -57,10 +55,11 @@ void ShowInHandWindow(HandForm& hand, std::int16_t card) {
         return;
     }
     platform::ControlSurface& s = image->Surface();
-    s.Move(kHandEntry, kHandEntry);
-    PlaceInHandWindow(card, element, s.Left(), s.Top());
     LoadHandCardPicture(*image, card);
     s.SetTag(std::to_string(card));
+    // The picture decides its place: it lies on the cascade after the cards held.
+    PlaceInHandWindow(card, element, s.Left(), s.Top());
+    hand.PlaceAtNextCascadePlace(element);
     s.SetVisible(true);
     s.BringToFront();
 }

@@ -34,6 +34,9 @@ constexpr int kFirstHeight = 6000;
 // card's height lower (at least as far): the title band at the top of every card shows.
 constexpr int kCascadeStep = 150;
 constexpr int kCascadeRows = 5;
+// The cascade's first place.
+constexpr int kCascadeLeft = 200;
+constexpr int kCascadeTop = 100;
 // How soon a balloon already on screen moves to the card the mouse went onto.
 constexpr int kFollowMs = 5;
 // The designed mask colour of a card element, until a card's deck sets its own.
@@ -208,16 +211,20 @@ void HandForm::FillHandWindow() {
     ControlCount = ClampToInt16(n);
 }
 
-void HandForm::ArrangeHandCards() {
-    controls::TranspImg* previous = crd(0);
-    if (!previous) return;
+int HandForm::CascadeDown() const {
     int tallest = 0;
     for (int index : crd.Indexes())
         if (CardOfElement(index) != 0)
             tallest = std::max(tallest, MainForm::PictureRectOf(*crd(index)).height);
-    const int down = std::max(kCascadeStep, tallest / kCascadeRows);
-    previous->Surface().Move(200, 100);
-    if (const std::int16_t card = CardOfElement(0)) MoveInHandWindow(card, 200, 100);
+    return std::max(kCascadeStep, tallest / kCascadeRows);
+}
+
+void HandForm::ArrangeHandCards() {
+    controls::TranspImg* previous = crd(0);
+    if (!previous) return;
+    const int down = CascadeDown();
+    previous->Surface().Move(kCascadeLeft, kCascadeTop);
+    if (const std::int16_t card = CardOfElement(0)) MoveInHandWindow(card, kCascadeLeft, kCascadeTop);
     for (int index : crd.Indexes()) {
         const std::int16_t card = CardOfElement(index);
         if (index == 0 || card == 0) continue;
@@ -227,6 +234,31 @@ void HandForm::ArrangeHandCards() {
         MoveInHandWindow(card, s.Left(), s.Top());
         previous = crd(index);
     }
+}
+
+void HandForm::PlaceAtNextCascadePlace(int element) {
+    controls::TranspImg* image = crd(element);
+    if (!image) return;
+    const controls::TranspImg* lowest = nullptr;
+    for (int index : crd.Indexes()) {
+        const controls::TranspImg* other = crd(index);
+        if (index == element || !other || CardOfElement(index) == 0) continue;
+        const platform::ControlSurface& s = other->Surface();
+        const platform::ControlSurface* low = lowest ? &lowest->Surface() : nullptr;
+        if (!low || s.Top() > low->Top() || (s.Top() == low->Top() && s.Left() > low->Left())) lowest = other;
+    }
+    platform::ControlSurface& s = image->Surface();
+    if (!lowest) {
+        s.Move(kCascadeLeft, kCascadeTop);
+    } else {
+        s.Move(lowest->Surface().Left() + kCascadeStep, lowest->Surface().Top() + CascadeDown());
+        // A cascade that reached the window's edge goes on inside it, where the card is seen.
+        const platform::TwipRect picture = MainForm::PictureRectOf(*image);
+        const platform::TwipRect inside =
+            platform::FitInto(picture, {0, 0, BasePict.Width(), BasePict.Height()});
+        s.Move(s.Left() + inside.left - picture.left, s.Top() + inside.top - picture.top);
+    }
+    if (const std::int16_t card = CardOfElement(element)) MoveInHandWindow(card, s.Left(), s.Top());
 }
 
 void HandForm::crd_MouseDown(int index, int button, int shift, platform::PixelPoint at) {

@@ -52,6 +52,10 @@ class HandForm {
 
     void FillHandWindow();
     void ArrangeHandCards();
+    // Moves a card that enters the window (its element shows it already) to the cascade's next
+    // place: one step past the card lying lowest, or the first place when it is alone; inside the
+    // window, so that every card's title still shows and the new one is seen.
+    void PlaceAtNextCascadePlace(int element);
     // Discards the card of the menu element, as its menu item does.
     void DiscardCardProcedure();
     // The records of a hand card going onto its deck's discard pile; the other side runs it too.
@@ -75,6 +79,8 @@ class HandForm {
     const std::string& HoveredCard() const { return hovered_; }
 
   private:
+    // How far below the one before a card of the cascade lies: a fifth of the tallest card.
+    int CascadeDown() const;
     void Form_Load();
     void Form_Unload();
     void WireElement(int index, controls::TranspImg& element);

@@ -7,6 +7,7 @@
 #include "services/LogMgmt.h"
 #include "state/Helpers.h"
 #include "state/TableState.h"
+#include "table/MainForm.h"
 #include "table/ToolBarForm.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 LogForm::LogForm() {
     form.SetCaption("Game log");
     form.Resize(9000, 6600);
+    CloseOnEscape(form);
     LogTxt.Move(120, 120, 5400, 5400);
     itemType.Move(5640, 120, 3000, 285);
     DataList.Move(5640, 450, 3000, 5070);

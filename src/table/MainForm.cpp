@@ -3,6 +3,7 @@
 #include "common/Helpers.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
+#include "common/Placement.h"
 #include "controls/MInfoTip.h"
 #include "platform/Keys.h"
 #include "platform/Twips.h"
@@ -41,6 +42,12 @@ constexpr int kSeatLabels = kMaxPlayers;
 // A scroll bar's range is 16-bit.
 constexpr int kScrollMax = 32767;
 constexpr int kGripPixels = 15;
+// Room for a window is looked for on a grid of 8 pixels.
+constexpr int kWindowStep = 120;
+
+platform::TwipRect OuterRect(const platform::Form& window) {
+    return {window.Left(), window.Top(), window.Width(), window.Height()};
+}
 
 platform::ControlArray<controls::TranspImg>::Factory ImagesIn(platform::NativeWidget* parent) {
     return [parent](const controls::TranspImg&, const controls::TranspImg&) {
@@ -62,7 +69,32 @@ platform::ControlArray<controls::zLabelA>::Factory LabelsIn(platform::NativeWidg
 
 void KeepAboveTable(platform::Form& window) {
     MainForm* table = CurrentTable();
-    if (table && &table->Window() != &window) window.SetOwner(&table->Window());
+    if (!table || &table->Window() == &window) return;
+    window.SetOwner(&table->Window());
+    if (window.Visible() || window.Placed()) return;
+    // Centred over the table it would open under the tool bar, docked by the table's top right
+    // corner, and the bar would hide its close box: it opens at the nearest place clear of it.
+    std::vector<platform::TwipRect> bars;
+    // A bar closed since keeps its place for F12.
+    if (table->ToolBar && table->ToolBar->docked) bars.push_back(OuterRect(table->ToolBar->form));
+    if (table->DesignToolBar && table->DesignToolBar->docked)
+        bars.push_back(OuterRect(table->DesignToolBar->form));
+    const platform::Form& owner = table->Window();
+    const platform::TwipRect area = owner.ScreenArea();
+    const platform::TwipRect centred =
+        platform::CentreOver(window.Width(), window.Height(), OuterRect(owner), area);
+    if (std::none_of(bars.begin(), bars.end(),
+                     [&](const platform::TwipRect& bar) { return bar.Overlaps(centred); }))
+        return;
+    if (const std::optional<platform::TwipRect> clear = FreePlace(centred, area, bars, kWindowStep))
+        window.Move(clear->left, clear->top);
+}
+
+void CloseOnEscape(platform::Form& window) {
+    window.SetKeyPreview(true);
+    window.OnKeyDown = [&window](int keyCode, int) {
+        if (keyCode == platform::keys::kEscape) window.Unload();
+    };
 }
 
 MainForm::MainForm(RunningGame& game)

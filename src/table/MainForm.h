@@ -211,3 +211,6 @@ class MainForm : public TableView {
 // reports, the chat) an owned window of the table, so that clicking the table never buries it:
 // a window manager keeps it above the table and minimises it with it. Nothing without a table.
 void KeepAboveTable(platform::Form& window);
+// Esc closes a window the table opens, as it closes the hand and the reports: without a window
+// manager a window has no close box.
+void CloseOnEscape(platform::Form& window);

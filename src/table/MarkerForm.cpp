@@ -4,6 +4,7 @@
 #include "common/Helpers.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
+#include "common/Placement.h"
 #include "platform/Files.h"
 #include "platform/Twips.h"
 #include "state/MarkersMgmt.h"
@@ -17,6 +18,10 @@ namespace {
 
 constexpr int kEscape = 27;
 constexpr platform::Colour kGlobalKey = platform::MakeColour(128, 128, 128);
+// A new marker on another's place (its corner within half a step) goes this far right and down,
+// at most this many times.
+constexpr int kMarkerStep = 180;
+constexpr int kMaxMarkerSteps = 40;
 
 } // namespace
 
@@ -75,10 +80,22 @@ std::int16_t PlacePickedMarker(MainForm& table, std::int16_t id, std::int16_t pl
     const std::int16_t n = AddGraphMarker(id, player, -1, -1, false);
     if (n == 0) return 0;
     // The window's middle may lie under this picker or another window of the game, or off the
-    // screen: the new marker goes to the nearest place where the player sees it.
+    // screen: the new marker goes to the nearest place where the player sees it. A marker placed
+    // there before (the second of a kind) would hide under the new one: the new one lies a
+    // cascade step beside it, and beside the next, while the player still sees it there.
     if (controls::TranspImg* marker = table.mrk(n - 1)) {
         const platform::TwipRect was = MainForm::PictureRectOf(*marker);
-        if (const std::optional<platform::TwipRect> seen = table.PlaceInView(was)) {
+        if (std::optional<platform::TwipRect> seen = table.PlaceInView(was)) {
+            std::vector<platform::TwipRect> others;
+            for (int other : table.mrk.Indexes())
+                if (other != n - 1 && table.mrk(other)->Surface().Visible())
+                    others.push_back(MainForm::PictureRectOf(*table.mrk(other)));
+            const auto inView = [&table](const platform::TwipRect& place) {
+                return table.PlaceInView(place) == place;
+            };
+            if (const auto beside = CascadePlace(*seen, others, kMarkerStep, kMarkerStep, kMarkerStep / 2,
+                                                 kMaxMarkerSteps, inView))
+                seen = beside;
             platform::ControlSurface& surface = marker->Surface();
             surface.Move(surface.Left() + seen->left - was.left, surface.Top() + seen->top - was.top);
         }

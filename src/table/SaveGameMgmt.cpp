@@ -1,5 +1,6 @@
 #include "table/SaveGameMgmt.h"
 
+#include "common/FaultMessages.h"
 #include "common/GraphicsMgmt.h"
 #include "common/Helpers.h"
 #include "common/Messages.h"
@@ -484,12 +485,15 @@ bool QuickSave() {
 bool LoadSavedGame(const std::string& fileName, bool received, bool dealtAfter) {
     // The cards of one deck share a few picture files: each is looked at on disk once.
     const platform::Picture::LookScope looks;
+    const FaultBatch faults;
     const auto record = NewSaveRecord();
     std::string error;
     if (ReadSaveFile(fileName, *record, error) != SaveReadResult::ok) {
         ShowMsg("The saved game " + fileName + " cannot be loaded: " + error);
         return false;
     }
+    // A game of its own: each fault may be named again.
+    ForgetShownFaults();
     const std::string refused = "The saved game " + fileName + " cannot be loaded: ";
     if (!dealtAfter && AwaitsOpeningDeal(*record))
         if (const std::string undealt = CardPlaceProblem(record->game, record->cards, false);
@@ -541,6 +545,7 @@ void RestoreLoadedTable() {
     RunningGame* game = CurrentGame();
     if (!game) return;
     const platform::Picture::LookScope looks;
+    const FaultBatch faults;
     LoadDeckImages(false);
     LoadDice();
     LoadReports(CurrentGameFile);

@@ -46,6 +46,7 @@ void ShowCardsForm::Open(RunningGame& game, const std::vector<std::int16_t>& car
 ShowCardsForm::ShowCardsForm(RunningGame& game, const std::vector<std::int16_t>& cards, std::int16_t deck)
     : game_(game), deck_(deck) {
     form.SetCaption("View cards");
+    CloseOnEscape(form);
     for (std::int16_t card : cards) {
         if (!CardTable::Contains(card)) continue;
         const CardRecord& c = Cards[card];

@@ -146,6 +146,19 @@ void TableKeys::RollDieKey(int die) {
         label.SetAutoSize(false);
         label.SetWidth(kQuickMsgWidth);
     }
+    // A result kept at the label's place is a counter of its own size and font: the new result
+    // covers it whole, or a strip of the old one shows along its edge.
+    int width = label.Width(), height = label.Height();
+    for (int m : table_.markerNum.Indexes()) {
+        const platform::ControlSurface& kept = table_.markerNum(m)->Surface();
+        if (!kept.Visible() || kept.Left() != label.Left() || kept.Top() != label.Top()) continue;
+        width = std::max(width, kept.Width());
+        height = std::max(height, kept.Height());
+    }
+    if (width != label.Width() || height != label.Height()) {
+        label.SetAutoSize(false);
+        label.Move(label.Left(), label.Top(), width, height);
+    }
     label.SetVisible(true);
     // The newest result reads above everything on the table, a result kept there before included.
     label.ZOrder(true);

@@ -1,5 +1,6 @@
 #include "table/TableSetup.h"
 
+#include "common/FaultMessages.h"
 #include "common/GraphicsMgmt.h"
 #include "common/Helpers.h"
 #include "common/Messages.h"
@@ -161,6 +162,8 @@ bool LoadDefinitionForTable(const std::string& gameFile) {
 }
 
 bool SetUpNewGame(MainForm& table, const std::string& gameFile) {
+    // The definition's faults and the table's are one set-up's.
+    const FaultBatch faults;
     CurrentGameFile = gameFile;
     InitGameOptions();
     if (!LoadDefinitionForTable(gameFile)) return false;
@@ -172,6 +175,7 @@ bool SetUpNewGame(MainForm& table, const std::string& gameFile) {
 void SetUpDealtTable(MainForm& table) {
     // The cards of one deck share a few picture files: each is looked at on disk once.
     const platform::Picture::LookScope looks;
+    const FaultBatch faults;
     ResetTableState();
     ForgetCardInfo();
     ClearTableControls();

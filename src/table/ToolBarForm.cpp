@@ -146,6 +146,7 @@ void DressToolButton(controls::cSfCb& button, const std::string& caption, int le
 
 ToolBarForm::ToolBarForm(MainForm& table) : table_(table) {
     form.SetCaption("Tools");
+    CloseOnEscape(form);
     const std::pair<controls::cSfCb*, const char*> buttons[] = {
         {&cSfCb1, "Reports"},          {&diceBtn, "Dice"},       {&GraphMrk, "Markers"},
         {&NewMarkerNumBtn, "Counter"}, {&notesBtn, "Notes"},     {&Save, "Save"},
@@ -218,14 +219,24 @@ void ToolBarForm::notesBtn_Click() {
     }
 }
 
-void ShowToolBar(MainForm& table) {
-    if (!table.ToolBar) table.ToolBar = std::make_unique<ToolBarForm>(table);
-    platform::Form& bar = table.ToolBar->form;
+void ShowTableBar(platform::Form& bar, bool& docked, MainForm& table) {
     if (!bar.Loaded()) {
+        // A closed window keeps its place; loaded again it would open anywhere.
+        const int left = bar.Left(), top = bar.Top();
         bar.Load();
-        DockToolBar(bar, table);
+        if (docked) {
+            bar.Move(left, top);
+        } else {
+            DockToolBar(bar, table);
+            docked = true;
+        }
     }
     bar.ShowInactive();
+}
+
+void ShowToolBar(MainForm& table) {
+    if (!table.ToolBar) table.ToolBar = std::make_unique<ToolBarForm>(table);
+    ShowTableBar(table.ToolBar->form, table.ToolBar->docked, table);
 }
 
 bool PanelCarriesToolBar(MainForm& table) {

@@ -32,6 +32,9 @@ platform::TwipRect ToolBarDock(const platform::TwipRect& table, int width, int h
 std::vector<platform::TwipRect> TablePlacesOnScreen(MainForm& table);
 // Makes a tool bar an owned window of the table window, docked by it.
 void DockToolBar(platform::Form& bar, MainForm& table);
+// Shows a tool bar of the table without taking the keys: docked by the table the first time, and
+// each later time where it was when it closed.
+void ShowTableBar(platform::Form& bar, bool& docked, MainForm& table);
 
 // Gives a tool bar button its caption and look, at a place of its bar (twips); in columns of
 // buttons `columns` wide.
@@ -45,6 +48,9 @@ class ToolBarForm {
     ToolBarForm& operator=(const ToolBarForm&) = delete;
 
     platform::Form form;
+    // The bar has been docked by the table: closed, it keeps that place (or the one the player
+    // dragged it to) for its next showing.
+    bool docked = false;
     controls::cSfCb cSfCb1{form.Handle()};
     controls::cSfCb diceBtn{form.Handle()};
     controls::cSfCb EndGameBtn{form.Handle()};

@@ -471,18 +471,22 @@ TEST_F(TranspImgTest, APictureLargerThanAnyCardIsDecodedDownToTheLargestSide) {
     }
 }
 
-TEST_F(TranspImgTest, ABrokenPictureRaisesOneMessagePerGameHoweverOftenItIsShown) {
+TEST_F(TranspImgTest, EachBrokenOrMissingPictureRaisesOneMessagePerGameHoweverOftenItIsShown) {
     TranspImg img;
     Prepare(img);
-    for (int k = 0; k < 5; ++k) {
-        img.loadNewPicture("cards/none.bmp");
-        img.loadNewPicture("cards/bad.bmp");
-        img.loadNewPicture("cards/gone" + std::to_string(k) + ".bmp");
-    }
+    for (int round = 0; round < 3; ++round)
+        for (int k = 0; k < 2; ++k) {
+            img.loadNewPicture("cards/none.bmp");
+            img.loadNewPicture("cards/bad.bmp");
+            img.loadNewPicture("cards/gone" + std::to_string(k) + ".bmp");
+            // The same file by another spelling of its path.
+            img.loadNewPicture("CARDS\\GONE" + std::to_string(k) + ".BMP");
+        }
     EXPECT_EQ(messages.Messages(),
               (std::vector<std::string>{"File cards/none.bmp not found",
-                                        "File cards/bad.bmp cannot be shown as a picture"}));
+                                        "File cards/bad.bmp cannot be shown as a picture",
+                                        "File cards/gone0.bmp not found", "File cards/gone1.bmp not found"}));
     ForgetShownFaults(); // a new game
     img.loadNewPicture("cards/bad.bmp");
-    EXPECT_EQ(messages.Messages().size(), 3u);
+    EXPECT_EQ(messages.Messages().size(), 5u);
 }

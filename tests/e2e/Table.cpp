@@ -24,7 +24,10 @@ void StartFromList(Session& s, const std::string& game) {
     s.Input().Click(ButtonBeside(s.Now(), kGameList, "Start the select game"));
 }
 
-Point OpenSpot(Session& s, const Scene& scene, int margin) {
+namespace {
+
+// `margin` from the table's things and edges, `windowMargin` from the other windows.
+Point OpenSpotWithin(Session& s, const Scene& scene, int margin, int windowMargin) {
     const WidgetInfo* table = scene.Named("BasePict");
     const WindowInfo* window = TableWindow(scene);
     if (!table || !window) return Point{};
@@ -32,9 +35,8 @@ Point OpenSpot(Session& s, const Scene& scene, int margin) {
         std::min({table->rect.x + table->rect.w, window->inner.x + window->inner.w, s.Input().Width()});
     const int bottom =
         std::min({table->rect.y + table->rect.h, window->inner.y + window->inner.h, s.Input().Height()});
-    auto overlaps = [&](const Rect& r, Point p) {
-        return p.x + margin >= r.x && p.x - margin < r.x + r.w && p.y + margin >= r.y &&
-               p.y - margin < r.y + r.h;
+    auto overlaps = [](const Rect& r, Point p, int m) {
+        return p.x + m >= r.x && p.x - m < r.x + r.w && p.y + m >= r.y && p.y - m < r.y + r.h;
     };
     for (int y = std::max(table->rect.y, window->inner.y) + margin + 10; y < bottom - margin; y += 23)
         for (int x = std::max(table->rect.x, window->inner.x) + margin + 10; x < right - margin; x += 29) {
@@ -43,12 +45,22 @@ Point OpenSpot(Session& s, const Scene& scene, int margin) {
             // Controls as wide as the felt or the window (the seats' areas drawn on it) do not count.
             for (const WidgetInfo& w : scene.widgets)
                 taken |= w.window == window->id && w.name != "BasePict" && w.rect.w < table->rect.w &&
-                         w.rect.w < window->inner.w && overlaps(w.rect, p);
+                         w.rect.w < window->inner.w && overlaps(w.rect, p, margin);
             for (const WindowInfo& w : scene.windows)
-                taken |= w.id != window->id && w.kind != "tip" && overlaps(w.frame, p);
+                taken |= w.id != window->id && w.kind != "tip" && overlaps(w.frame, p, windowMargin);
             if (!taken) return p;
         }
     return Point{};
+}
+
+} // namespace
+
+Point OpenSpot(Session& s, const Scene& scene, int margin) {
+    // What lands there (a card dropped from the hand window) stays clear of the other windows.
+    for (int near = margin;; near /= 2) {
+        const Point p = OpenSpotWithin(s, scene, near, margin);
+        if (p.Valid() || near <= 10) return p;
+    }
 }
 
 bool Reachable(Session& s, const Scene& scene, const WidgetInfo& widget) {

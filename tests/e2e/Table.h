@@ -17,7 +17,9 @@ const WindowInfo* TableWindow(const Scene& scene);
 void StartFromList(Session& s, const std::string& game);
 
 // A point of the felt with nothing within `margin` pixels of it: no control but the table surface
-// itself and no other window. Invalid when there is none.
+// itself and no other window. Where the table has no such room (a board that fills the window,
+// the hand window over its middle), the margin from the table's things narrows by halves down to
+// 10 pixels, the one from other windows stays. Invalid when there is none.
 Point OpenSpot(Session& s, const Scene& scene, int margin = 0);
 
 // A widget a click can reach: on the screen and under no other window. The table window lies

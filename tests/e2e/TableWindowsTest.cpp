@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,6 +168,22 @@ const WidgetInfo* NewOne(const Scene& now, const std::vector<std::string>& befor
     return nullptr;
 }
 
+// Does `act` twice, each time until the table shows one more widget named with the prefix; the
+// names of the two new ones.
+std::vector<std::string> TwoNew(Session& s, const std::string& prefix, const std::string& what,
+                                const std::function<void()>& act) {
+    std::vector<std::string> before = NamesLike(s.Now(), prefix);
+    std::vector<std::string> made;
+    for (int k = 0; k < 2; ++k) {
+        act();
+        const Scene scene =
+            s.Until([&](const Scene& now) { return NewOne(now, before, prefix) != nullptr; }, what);
+        made.push_back(NewOne(scene, before, prefix)->name);
+        before = NamesLike(scene, prefix);
+    }
+    return made;
+}
+
 } // namespace
 
 // A double click on a kind in the marker picker lays a marker where the player sees it: in the
@@ -187,6 +204,126 @@ TEST_P(TableWindows, AMarkerFromThePickerLandsWhereThePlayerSeesIt) {
         << "a window covers the new marker: " << Text(s.Input().Stacking());
     EXPECT_EQ(s.WidgetAt(marker->click), marker->name);
     s.Finish();
+}
+
+// Each window the table opens comes up with its close box (the top right corner of its frame)
+// uncovered by the tool bar, and Esc closes it once it has the keys: without a window manager
+// there is no close box, and Esc is the player's way out. Parlour Cards' tool bar stands by the
+// table's right edge, where a game log centred over the table would reach.
+TEST_P(TableWindows, EachWindowTheTableOpensShowsItsCloseBoxAndEscClosesIt) {
+    struct Opening {
+        std::string title;
+        std::string key;  // a key on the table, or "" for the tool bar's button
+        std::string tool; // the tool bar's button
+    };
+    const std::vector<std::pair<std::string, std::vector<Opening>>> games = {
+        {"Parlour Cards.game", {{"Game log", "", "Notes"}, {"Markers", "m", ""}}},
+        {"Spice Harbour.game",
+         {{"Hand", "F9", ""},
+          {"Markers", "m", ""},
+          {"Reports", "F5", ""},
+          {"Game log", "", "Notes"},
+          {"Dice roller", "", "Dice"}}},
+    };
+    for (const auto& [game, openings] : games) {
+        SCOPED_TRACE(game);
+        Session s("close-box-esc-" + game.substr(0, game.find(' ')) + "-" + Managed(GetParam()), "Karvel",
+                  {game}, 1280, 800, GetParam());
+        s.Until([](const Scene& now) { return now.Named("crd(0)") && now.Window("Tools"); },
+                "the dealt table");
+        s.AnswerDialogs(300);
+        for (const Opening& o : openings) {
+            SCOPED_TRACE(o.title);
+            FocusTable(s);
+            if (o.key.empty())
+                s.ClickText("Tools", o.tool);
+            else
+                s.Input().Key(o.key);
+            const Scene scene = s.UntilWindow(o.title);
+            s.Step("opened-" + o.title);
+            const WindowInfo* w = scene.Window(o.title);
+            const Point closeBox{w->frame.x + w->frame.w - 8, w->frame.y + 6};
+            EXPECT_EQ(s.Input().TopAt(closeBox), o.title)
+                << "something covers the close box: " << Text(s.Input().Stacking());
+            // The keys go to the window a click in its lower right corner gives them.
+            s.Input().Click(Point{w->inner.x + w->inner.w - 3, w->inner.y + w->inner.h - 3});
+            s.Until(
+                [&](const Scene& now) { return now.Window(o.title) && now.Window(o.title)->Is("active"); },
+                "the window to take the keys");
+            s.Input().Key("Escape");
+            s.UntilGone(o.title);
+        }
+        s.Finish();
+    }
+}
+
+// A second card drawn into a seat's area (Parlour Cards) and a second marker of one kind from the
+// picker lie beside the first, each shown whole where a click reaches it; a card drawn into the
+// hand window (Spice Harbour) takes the cascade's next place, below the last card's title.
+TEST_P(TableWindows, ASecondDrawAndASecondMarkerShowBesideTheFirst) {
+    {
+        Session s("second-draw-" + Managed(GetParam()), "Karvel", {"Parlour Cards.game"}, 1280, 800,
+                  GetParam());
+        s.Until([](const Scene& now) { return now.Named("crd(0)") && now.Window("Tools"); },
+                "the dealt table");
+        const std::vector<std::string> drawn = TwoNew(s, "crd(", "a drawn card", [&] {
+            FocusTable(s);
+            s.Input().DoubleClick(s.Now().Named("DeckImg(0)")->click);
+        });
+        s.Step("second-draw");
+        const Scene scene = s.Now();
+        const WidgetInfo* first = scene.Named(drawn[0]);
+        const WidgetInfo* second = scene.Named(drawn[1]);
+        ASSERT_TRUE(first && second);
+        EXPECT_NE(first->rect.x, second->rect.x) << "the second card lies on the first";
+        for (const WidgetInfo* card : {first, second}) {
+            ASSERT_TRUE(card->click.Valid()) << card->name << " is covered";
+            EXPECT_EQ(s.WidgetAt(card->click), card->name);
+        }
+        s.Finish();
+    }
+    {
+        Session s("second-marker-" + Managed(GetParam()), "Karvel", {"Spice Harbour.game"}, 1280, 800,
+                  GetParam());
+        StartHarbour(s);
+        const std::vector<std::string> placed =
+            TwoNew(s, "mrk(", "a new marker", [&] { PickFirstMarkerKind(s); });
+        s.Step("second-marker");
+        const Scene scene = s.Now();
+        const WidgetInfo* first = scene.Named(placed[0]);
+        const WidgetInfo* second = scene.Named(placed[1]);
+        ASSERT_TRUE(first && second);
+        EXPECT_TRUE(first->rect.x != second->rect.x || first->rect.y != second->rect.y)
+            << "the second marker lies on the first";
+        for (const WidgetInfo* marker : {first, second}) {
+            ASSERT_TRUE(marker->click.Valid()) << marker->name << " is covered";
+            EXPECT_EQ(s.WidgetAt(marker->click), marker->name);
+            EXPECT_EQ(s.Input().TopAt(marker->click), TableWindow(scene)->title);
+        }
+
+        // The hand window opens on the draw: the dealt cards cascaded, the drawn card one step past
+        // the last.
+        const auto cards = [](const Scene& now) {
+            std::vector<const WidgetInfo*> shown;
+            const WindowInfo* window = now.Window("Hand");
+            for (const WidgetInfo* w : now.NamedLike("crd("))
+                if (window && w->window == window->id && !w->tag.empty()) shown.push_back(w);
+            return shown;
+        };
+        FocusTable(s);
+        s.Input().DoubleClick(s.Now().Named("DeckImg(0)")->click);
+        const Scene hand = s.Until([&](const Scene& now) { return cards(now).size() >= 7; },
+                                   "the dealt cards and the drawn one in the hand window");
+        s.Step("drawn-into-hand");
+        std::vector<const WidgetInfo*> shown = cards(hand);
+        std::sort(shown.begin(), shown.end(),
+                  [](const WidgetInfo* a, const WidgetInfo* b) { return a->rect.y < b->rect.y; });
+        for (std::size_t k = 1; k < shown.size(); ++k) {
+            EXPECT_GE(shown[k]->rect.y - shown[k - 1]->rect.y, 10) << shown[k]->name << " hides a title";
+            EXPECT_GT(shown[k]->rect.x, shown[k - 1]->rect.x) << shown[k]->name;
+        }
+        s.Finish();
+    }
 }
 
 // A roll's quick result kept on the table as a counter, then another roll: the new result shows
@@ -239,6 +376,21 @@ TEST(TableKeys, HelpAndReportsSayWhenTheGameHasNone) {
         EXPECT_EQ(scene.Named("qt_msgboxex_icon_label"), nullptr) << "the message shows an icon";
         EXPECT_EQ(s.AnswerDialogs(400), std::vector<std::string>{text});
     }
+    s.Finish();
+}
+
+// A short message ("No dices defined", from the tool bar of a game without dice) makes a box wide
+// enough for its title beside the window manager's icon and buttons, which would cut it short.
+TEST(TableKeys, AShortMessageKeepsItsTitleWhole) {
+    Session s("short-message", "Karvel", {"Parlour Cards.game"}, 1280, 800, true);
+    s.Until([](const Scene& now) { return now.Named("crd(0)") && now.Window("Tools"); }, "the dealt table");
+    s.ClickText("Tools", "Dice");
+    const Scene scene = s.Until([](const Scene& now) { return now.Dialog() != nullptr; }, "a message");
+    s.Step("message");
+    const WindowInfo* box = scene.Dialog();
+    EXPECT_NE(scene.WithText(box->id, "No dices defined", "QLabel"), nullptr);
+    EXPECT_GE(box->frame.w, 200) << "the box leaves no room for its title";
+    EXPECT_EQ(s.AnswerDialogs(400), std::vector<std::string>{"No dices defined"});
     s.Finish();
 }
 

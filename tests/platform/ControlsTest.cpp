@@ -235,6 +235,55 @@ TEST(ListBox, AWrappingListShowsALongItemWholeOverSeveralLines) {
     EXPECT_EQ(heights[1][1], line) << "wide enough, the item is one line again";
 }
 
+// A list with columns shows each item's tab-separated fields from their columns: a field starts
+// at its column, or a blank after a longer field before it; the further lines of an item after
+// three tabs stand under its third field; with word wrap the last field breaks within its column.
+TEST(ListBox, ColumnsLineTheFieldsOfTheItemsUp) {
+    // The left edge of the dark pixels of each field of row `row` (items one line high).
+    const auto fieldStarts = [](const ListBox& list, int rowTop, int rowBottom) {
+        const Picture shown = drive::Grab(list);
+        std::vector<int> starts;
+        int lastInk = -100;
+        for (int x = 3; x < shown.Width() - 20; ++x) {
+            bool ink = false;
+            for (int y = rowTop; y < rowBottom; ++y) {
+                const Colour c = shown.GetPixel(x, y);
+                ink |= RedOf(c) < 100 && GreenOf(c) < 100 && BlueOf(c) < 100;
+            }
+            if (ink && x - lastInk > 8) starts.push_back(x);
+            if (ink) lastInk = x;
+        }
+        return starts;
+    };
+    Form form;
+    ListBox list(form.Handle());
+    list.Move(0, 0, 6000, 3000);
+    list.SetColumns({0, 1500, 3000, 3000});
+    list.AddItem("1\tX\t5");
+    list.AddItem("2\tA name wider than its column\t6");
+    list.AddItem("\t\t\tY");
+    form.Show();
+    // Rows of 16 pixels, the text from the third.
+    const std::vector<int> first = fieldStarts(list, 2, 14);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_NEAR(first[1] - first[0], 100, 3);
+    EXPECT_NEAR(first[2] - first[0], 200, 3);
+    const std::vector<int> third = fieldStarts(list, 2 + 2 * 16, 14 + 2 * 16);
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_NEAR(third[0], first[2], 2) << "a further line of the result stands under the result";
+    // The long name runs past the third column: the 6 follows it, a blank on, instead of
+    // standing on it (its ink would end before the name's).
+    const std::vector<int> second = fieldStarts(list, 2 + 16, 14 + 16);
+    ASSERT_GE(second.size(), 2u);
+    const Picture shown = drive::Grab(list);
+    int right = 0;
+    for (int x = 3; x < shown.Width() - 20; ++x)
+        for (int y = 2 + 16; y < 14 + 16; ++y)
+            if (const Colour c = shown.GetPixel(x, y); RedOf(c) < 100 && GreenOf(c) < 100 && BlueOf(c) < 100)
+                right = x;
+    EXPECT_GT(right, first[2] + 40) << "a long field pushes the next one on instead of running into it";
+}
+
 TEST(ListBox, MultiSelectKeepsSeveralItemsSelected) {
     Form form;
     ListBox list(form.Handle(), true);

@@ -108,11 +108,12 @@ TEST_F(CaptionMgmtTest, PileTipsCountCardsInTheRightNumber) {
     Game.decks[0].count_cards_in_discard_pile = kTrue;
     Game.decks[0].name = "Stock";
     EXPECT_EQ(DeckCountTips(0).drawPile, "Stock (1 card)");
-    EXPECT_EQ(DeckCountTips(0).discardPile, " (1 card)");
+    EXPECT_EQ(DeckCountTips(0).discardPile, "Stock discard pile (1 card)") << "a count names its pile";
     Game.decks[0].owner = 2;
     Game.decks[0].name = "";
     Game.decks[0].count_cards_in_draw_pile = kFalse;
     EXPECT_EQ(DeckCountTips(0).drawPile, "[Bob]");
+    EXPECT_EQ(DeckCountTips(0).discardPile, "[Bob] discard pile (1 card)");
 }
 
 TEST_F(CaptionMgmtTest, TheCaptionNamesTheSeatsAndTheAdversarysHand) {

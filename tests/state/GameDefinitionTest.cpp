@@ -3,6 +3,7 @@
 #include "ReaderTestSupport.h"
 #include "RecordingView.h"
 
+#include "common/FaultMessages.h"
 #include "platform/Seams.h"
 #include "state/EffectMgmt.h"
 #include "state/GameMgmt.h"
@@ -77,6 +78,31 @@ TEST_F(GameDefinitionTest, MissingImageIsReportedAndTheCardKept) {
     EXPECT_THAT(messages.Messages(), ElementsAre("File: gone.bmp not found on directory cards"));
     EXPECT_EQ(Game.totalCards, 2);
     EXPECT_EQ(Cards[2].key, "G");
+}
+
+TEST_F(GameDefinitionTest, EachMissingCardPictureIsNamedOnceAndAPileOfThemIsCounted) {
+    const struct {
+        int missing;
+        int shown;
+        int more;
+    } cases[] = {{2, 2, 0}, {5, 5, 0}, {7, 5, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        std::string text = "[GAME]\ncommon_decks=1\nplayers=1\ndirectory=cards\n[COMMON 1]\nsplit=FALSE\n"
+                           "deckSize=" +
+                           std::to_string(2 * c.missing) + "\n";
+        // Each missing picture twice: a second card of the same file names it no more.
+        for (int k = 1; k <= 2 * c.missing; ++k)
+            text += "card" + std::to_string(k) + "=gone" + std::to_string((k + 1) / 2) + ".png,,,G,\n";
+        messages.Clear();
+        ForgetShownFaults(); // a new game
+        ASSERT_TRUE(definition.LoadText(text));
+        std::vector<std::string> expected;
+        for (int k = 1; k <= c.shown; ++k)
+            expected.push_back("File: gone" + std::to_string(k) + ".png not found on directory cards");
+        if (c.more > 0) expected.push_back(MoreFaultsText(c.more, false));
+        EXPECT_EQ(messages.Messages(), expected);
+    }
 }
 
 struct OptionCase {

@@ -2,6 +2,7 @@
 // tables' limits with their messages, and the lookups on both tables.
 #include "ReaderTestSupport.h"
 
+#include "common/FaultMessages.h"
 #include "state/Helpers.h"
 #include "state/MarkersMgmt.h"
 #include "state/TableState.h"
@@ -96,7 +97,7 @@ TEST_F(MarkersMgmtTest, KindsBeyondThreeHundredAreCutWithAMessage) {
                             "Max 300 for game are available: markers for group MORE reduced to 0"));
 }
 
-TEST_F(MarkersMgmtTest, KindsWithoutLabelsRaiseOneMessagePerGameNamingTheFirst) {
+TEST_F(MarkersMgmtTest, KindsWithoutLabelsAreNamedOnceAGameFiveAtATime) {
     // A group that asks for thousands of kinds and writes none of their lines.
     const std::string text =
         "[MARKER GROUPS]\ngroups=1\ngroup1=Cargo,CARGO,\n[CARGO MARKERS]\nmarkers=9999\n";
@@ -104,17 +105,19 @@ TEST_F(MarkersMgmtTest, KindsWithoutLabelsRaiseOneMessagePerGameNamingTheFirst) 
     EXPECT_EQ(MarkerKindCount, kMaxMarkerKinds);
     EXPECT_THAT(messages.Messages(),
                 ElementsAre("Max 300 for game are available: markers for group CARGO reduced to 300",
-                            "Marker 1 owner by CARGO has no label"));
+                            "Marker 1 owner by CARGO has no label", "Marker 2 owner by CARGO has no label",
+                            "Marker 3 owner by CARGO has no label", "Marker 4 owner by CARGO has no label",
+                            "Marker 5 owner by CARGO has no label", MoreFaultsText(295, false)));
     // Read again within the game (a saved game checks its markers): logged only.
     messages.Clear();
     LoadKinds(text);
     EXPECT_THAT(messages.Messages(),
                 ElementsAre("Max 300 for game are available: markers for group CARGO reduced to 300"));
-    // The next game shows it once again.
-    ForgetDirectiveMessages();
+    // The next game shows them once again.
+    ForgetShownFaults();
     messages.Clear();
     LoadKinds(text);
-    EXPECT_EQ(messages.Messages().size(), 2u);
+    EXPECT_EQ(messages.Messages().size(), 7u);
 }
 
 TEST_F(MarkersMgmtTest, GroupsBeyondTwentyAreCutWithAMessage) {

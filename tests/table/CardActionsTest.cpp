@@ -310,11 +310,52 @@ TEST_F(CardActionsTest, TheReleaseThatEndsADoubleClickLeavesTheHandAsItWas) {
         << "the click's release alone is sent";
 }
 
-TEST_F(CardActionsTest, ACardDrawnIntoItsSeatsAreaIsNotMovedAfterwards) {
-    ASSERT_TRUE(Start(TwoSeatGame("drawToHand=TRUE")));
+TEST_F(CardActionsTest, CardsDrawnIntoASeatsAreaLieInARowInsideItAndTheOtherSideIsToldWhere) {
+    // Room in Ann's area (1500 to 7500) for the row from 1550: steps of 250 up to a card's width
+    // (40 pixels) from the area's right edge.
+    ASSERT_TRUE(Start(TwoSeatGame("drawToHand=TRUE", "", "", 0)));
     table().DeckImg(0)->Surface().Move(6000, 4500);
-    actions().DeckImg_DblClick(0);
-    EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"SendDrawCard"});
+    std::vector<int> lefts;
+    for (int k = 0; k < 4; ++k) {
+        const std::int16_t card = FindCard(0, Game.nextDrawPositions[0], false);
+        recorder.sent.clear();
+        actions().DeckImg_DblClick(0);
+        const std::int16_t element = Cards[card].controlIndex;
+        const controls::TranspImg& image = *table().crd(element);
+        lefts.push_back(image.Surface().Left() + image.GetOriginLeft() - PlayerAreas[0].left);
+        EXPECT_NEAR(image.Surface().Top() + image.GetOriginTop(), PlayerAreas[0].top + 50, 8);
+        EXPECT_TRUE(IsCardInHand(element, card));
+        ASSERT_EQ(recorder.Commands(), (std::vector<std::string>{"SendDrawCard", "SendCardMove"}));
+        EXPECT_EQ(recorder.sent[1].fields[1], std::to_string(image.Surface().Left()));
+    }
+    for (std::size_t k = 0; k < lefts.size(); ++k)
+        EXPECT_NEAR(lefts[k], 50 + 250 * static_cast<int>(k), 8);
+
+    // The other side's draw lands at the area's place; the acting side's move follows it there.
+    const std::int16_t mirrored = FindCard(0, Game.nextDrawPositions[0], false);
+    const std::int16_t control = NewCardControl();
+    Cards[mirrored].owner = 1;
+    actions().DrawNewCard(0, mirrored, control, true);
+    const controls::TranspImg& image = *table().crd(control);
+    EXPECT_NEAR(image.Surface().Left() + image.GetOriginLeft(), PlayerAreas[0].left + 50, 8);
+}
+
+TEST_F(CardActionsTest, ARowOfDrawnCardsEndsAtTheAreasEdge) {
+    // A narrow area: room for the place and one step. The third card has no free place in the
+    // area and lies at the area's place, in the hand.
+    ASSERT_TRUE(Start(TwoSeatGame("drawToHand=TRUE", "", "", 0)));
+    PlayerAreas[0].width = 1000;
+    std::vector<int> lefts;
+    for (int k = 0; k < 3; ++k) {
+        const std::int16_t card = FindCard(0, Game.nextDrawPositions[0], false);
+        actions().DeckImg_DblClick(0);
+        const controls::TranspImg& image = *table().crd(Cards[card].controlIndex);
+        lefts.push_back(image.Surface().Left() + image.GetOriginLeft() - PlayerAreas[0].left);
+        EXPECT_TRUE(IsCardInHand(Cards[card].controlIndex, card));
+    }
+    EXPECT_NEAR(lefts[0], 50, 8);
+    EXPECT_NEAR(lefts[1], 300, 8);
+    EXPECT_NEAR(lefts[2], 50, 8);
 }
 
 TEST_F(CardActionsTest, AFaceDownDeckLaysTheBack120TwipsRightAndBelowTheDeckImage) {

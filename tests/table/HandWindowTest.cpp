@@ -268,7 +268,7 @@ TEST_F(HandWindowTest, TheBalloonWaitsForTheDelayFollowsTheMouseTo5MsAndNeverSho
     EXPECT_FALSE(hand.CTipH);
 }
 
-TEST_F(HandWindowTest, DrawingIntoTheHandShowsTheWindowSendsTheDrawAndStacksNewCardsAt250) {
+TEST_F(HandWindowTest, DrawingIntoTheHandShowsTheWindowSendsTheDrawAndLaysNewCardsOnTheCascade) {
     ASSERT_TRUE(StartHands(0));
     actions().DeckImg_DblClick(0);
     actions().DeckImg_DblClick(0);
@@ -280,13 +280,42 @@ TEST_F(HandWindowTest, DrawingIntoTheHandShowsTheWindowSendsTheDrawAndStacksNewC
     for (int element : {0, 1}) {
         const std::int16_t card = hand->CardOfElement(element);
         ASSERT_NE(card, 0);
-        EXPECT_EQ(PlaceOf(*hand, element), Place(250, 250));
+        // The first card at the cascade's first place, the next one step on: its title shows.
+        EXPECT_EQ(PlaceOf(*hand, element), Cascade(element));
+        EXPECT_EQ(Cards[card].handLeft, PlaceOf(*hand, element).first);
         EXPECT_EQ(Cards[card].controlIndex, element);
         EXPECT_EQ(Cards[card].owner, 1);
         EXPECT_EQ(Cards[card].faceShown, kTrue);
         EXPECT_EQ(hand->crd(element)->GetPictureName(), FacePathOf(card));
     }
     EXPECT_EQ(Game.nextDrawPositions[0], 3);
+    ExpectEveryCardInOnePlace();
+}
+
+TEST_F(HandWindowTest, ACardEnteringAnArrangedHandTakesTheCascadesNextPlaceInsideTheWindow) {
+    ASSERT_TRUE(StartHands(2));
+    ShowHandForm(game());
+    HandForm& hand = HandWindow(game());
+    // Drawn, and moved from the table: each lies past the last card of the cascade.
+    actions().DeckImg_DblClick(0);
+    EXPECT_EQ(PlaceOf(hand, 2), Cascade(2));
+    const std::int16_t played = FindCard(0, Game.nextDrawPositions[0], false);
+    Game.nextDrawPositions[0] = static_cast<std::int16_t>(Game.nextDrawPositions[0] + 1);
+    MoveCardToHandWindow(played, -1);
+    EXPECT_EQ(PlaceOf(hand, 3), Cascade(3));
+    // A card the player dragged down the window is the one the next card follows.
+    const int low = Snap(hand.BasePict.Height() / 2);
+    hand.crd(1)->Surface().Move(Snap(3000), low);
+    actions().DeckImg_DblClick(0);
+    ASSERT_NE(hand.crd(4), nullptr);
+    EXPECT_EQ(PlaceOf(hand, 4), Place(3150, low + tabletest::kFaceHeight * 15 / 5));
+    // A cascade that reaches the window's bottom edge goes on inside it (to the pixel).
+    hand.crd(4)->Surface().Move(Snap(4000), Snap(hand.BasePict.Height() - 300));
+    actions().DeckImg_DblClick(0);
+    ASSERT_NE(hand.crd(5), nullptr);
+    const platform::TwipRect picture = MainForm::PictureRectOf(*hand.crd(5));
+    EXPECT_EQ(PlaceOf(hand, 5).first, Snap(4150));
+    EXPECT_LE(picture.Bottom(), hand.BasePict.Height() + 15);
     ExpectEveryCardInOnePlace();
 }
 

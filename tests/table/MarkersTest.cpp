@@ -685,6 +685,38 @@ TEST_F(MarkersTest, ANewImageMarkerMadeAtThePlaceItsSenderSendsLiesWhereTheSende
     }
 }
 
+TEST_F(MarkersTest, MarkersPickedAgainLieACascadeStepBesideTheOnesBeforeWhereThePlayerSeesThem) {
+    ASSERT_TRUE(Start());
+    table.Window().Show();
+    const std::int16_t kind = KindOf(1, "1");
+    FillMarkerList(table, 1);
+    SendLog log;
+    std::vector<platform::TwipRect> placed;
+    for (int k = 0; k < 3; ++k) {
+        std::int16_t id = kind;
+        (&table.Markers->Picker())->markerBar().ImageSelected(id);
+        ASSERT_EQ(GraphMarkerCount, k + 1);
+        const controls::TranspImg& marker = *table.mrk(k);
+        placed.push_back(MainForm::PictureRectOf(marker));
+        // Seen: in the table's visible part and clear of the picker.
+        EXPECT_EQ(table.PlaceInView(placed.back()), placed.back()) << k;
+        std::istringstream fields(log.sent.back());
+        std::string word;
+        int sentKind = 0, owner = 0;
+        double left = 0, top = 0;
+        fields >> word >> sentKind >> owner >> left >> top;
+        EXPECT_NEAR(left, placed.back().left, 1) << "the other side is told where it lies";
+        EXPECT_NEAR(top, placed.back().top, 1);
+    }
+    for (int k = 1; k < 3; ++k) {
+        EXPECT_GE(std::max(std::abs(placed[k].left - placed[k - 1].left),
+                           std::abs(placed[k].top - placed[k - 1].top)),
+                  90)
+            << "marker " << k << " lies where the one before lies";
+        EXPECT_NE(placed[k].left, placed[0].left);
+    }
+}
+
 TEST_F(MarkersTest, TheBundledBoardGameSetsItsDefaultMarkersAndPickerUpWithoutAMessage) {
     fixture.Folder().CopyIn(KARVEL_GAMES, "");
     MessageRecorder messages;

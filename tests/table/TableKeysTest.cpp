@@ -2,12 +2,17 @@
 // and their quick-message label, the chat texts of Ctrl with a function key, and the quick save.
 #include "TableTestSupport.h"
 
+#include "platform/Ini.h"
 #include "platform/Keys.h"
 #include "platform/TestDriver.h"
 #include "services/DiceRoller.h"
 #include "state/TableState.h"
+#include "table/CardInfoForm.h"
 #include "table/DesignToolBarForm.h"
 #include "table/DiceRollerForm.h"
+#include "table/DiscardPileForm.h"
+#include "table/LogForm.h"
+#include "table/ShowCardsForm.h"
 #include "table/TableKeys.h"
 #include "table/ToolBarForm.h"
 
@@ -15,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -213,3 +219,84 @@ TEST_F(TableKeysTest, F12ShowsTheDesignToolBarInADesignSessionAndTheGameToolBarO
 }
 
 } // namespace
+
+TEST_F(TableKeysTest, EscClosesEachWindowTheTableOpens) {
+    // Without a window manager a window has no close box: Esc is the player's way out.
+    LogForm log;
+    DiceRollerForm dice;
+    CardInfoForm info;
+    ToolBarForm tools(table);
+    DesignToolBarForm design(table);
+    DiscardForm pile(fixture.Running(), 0);
+    ShowCardsForm viewer(fixture.Running(), {1, 2}, 0);
+    const std::pair<platform::Form*, const char*> windows[] = {
+        {&log.form, "the game log"},       {&dice.form, "the dice roller"},  {&info.form, "the card's info"},
+        {&tools.form, "the tool bar"},     {&design.form, "the design bar"}, {&pile.form, "the discard pile"},
+        {&viewer.form, "the pile viewer"},
+    };
+    for (const auto& [window, name] : windows) {
+        SCOPED_TRACE(name);
+        window->Show();
+        ASSERT_TRUE(window->Visible());
+        EXPECT_TRUE(PressKey(*window, 'Q'));
+        EXPECT_TRUE(window->Visible()) << "another key leaves it open";
+        EXPECT_TRUE(PressKey(*window, keys::kEscape));
+        EXPECT_FALSE(window->Visible());
+    }
+}
+
+TEST_F(TableKeysTest, F12BringsTheToolBarBackWhereItClosedAndWindowsOpenClearOfIt) {
+    Press(keys::kF12);
+    ASSERT_TRUE(table.ToolBar);
+    platform::Form& bar = table.ToolBar->form;
+    // The player drags the bar over the middle of the table, then closes it.
+    const platform::Form& window = table.Window();
+    bar.Move(window.Left() + window.Width() / 2 - bar.Width() / 2, window.Top() + window.Height() / 2 - 600);
+    const std::pair<int, int> left = {bar.Left(), bar.Top()};
+    EXPECT_TRUE(PressKey(bar, keys::kEscape));
+    ASSERT_FALSE(bar.Visible());
+    Press(keys::kF12);
+    ASSERT_TRUE(bar.Visible());
+    EXPECT_EQ(std::make_pair(bar.Left(), bar.Top()), left);
+
+    // A window centred over the table would open under it: it opens beside it instead, as it
+    // does after the bar closed (F12 brings it back there). One the code placed keeps its place.
+    const platform::TwipRect barRect{bar.Left(), bar.Top(), bar.Width(), bar.Height()};
+    for (bool barShown : {true, false}) {
+        SCOPED_TRACE(barShown);
+        if (!barShown) bar.Unload();
+        DiceRollerForm dice;
+        KeepAboveTable(dice.form);
+        dice.form.Show();
+        EXPECT_FALSE(
+            barRect.Overlaps({dice.form.Left(), dice.form.Top(), dice.form.Width(), dice.form.Height()}));
+        EXPECT_TRUE(platform::TwipRect({window.Left(), window.Top(), window.Width(), window.Height()})
+                        .Overlaps({dice.form.Left(), dice.form.Top(), dice.form.Width(), dice.form.Height()}))
+            << "it opens by the table";
+    }
+    LogForm log;
+    log.form.Move(150, 300);
+    KeepAboveTable(log.form);
+    log.form.Show();
+    EXPECT_EQ(std::make_pair(log.form.Left(), log.form.Top()), std::make_pair(150, 300));
+}
+
+TEST_F(TableKeysTest, ANewRollCoversAResultKeptAtItsPlaceWhole) {
+    // Counters in a larger font than the label's: a kept result is taller than a new one.
+    std::ofstream(fixture.GameFile(), std::ios::app) << "[NUMERICAL MARKERS]\nfontsize=16\nfontname=Arial\n";
+    platform::IniClearCache();
+    Press(keys::kDigit0 + 3);
+    table.QuickMsg_MouseUp(keys::kRightButton);
+    ASSERT_FALSE(table.QuickMsg.Visible());
+    ASSERT_EQ(NextNumMarker, 2);
+    const platform::ControlSurface& kept = table.markerNum(0)->Surface();
+    ASSERT_TRUE(kept.Visible());
+    Press(keys::kDigit0 + 1);
+    ASSERT_TRUE(table.QuickMsg.Visible());
+    EXPECT_EQ(table.QuickMsg.Caption(), "[2] Four: 4");
+    EXPECT_LE(table.QuickMsg.Left(), kept.Left());
+    EXPECT_LE(table.QuickMsg.Top(), kept.Top());
+    EXPECT_GE(table.QuickMsg.Left() + table.QuickMsg.Width(), kept.Left() + kept.Width());
+    EXPECT_GE(table.QuickMsg.Top() + table.QuickMsg.Height(), kept.Top() + kept.Height())
+        << "a strip of the kept result shows under the new one";
+}

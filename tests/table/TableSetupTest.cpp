@@ -208,11 +208,32 @@ TEST_F(TableSetupTest, ALayoutMovesADeckWithoutResizingIt) {
     EXPECT_EQ(table.DiscardImg(0)->Surface().Left(), 4500);
 }
 
+TEST_F(TableSetupTest, ASetUpNamesEachMissingPictureOnceAndCountsThoseBeyondFive) {
+    // Eight cards whose pictures are missing, four of them dealt face up or down into the areas:
+    // the definition names five, the table loading the same files names none of them again, and
+    // one message at the end counts the three more the debug log lists.
+    std::string text = ThreeSeatGame();
+    for (int k = 1; k <= 8; ++k) {
+        const std::string face = "=f" + std::to_string(k) + ".png";
+        text.replace(text.find(face), face.size(), "=gone" + std::to_string(k) + ".png");
+    }
+    testsupport::MessageRecorder messages;
+    ASSERT_TRUE(fixture.Start(text));
+    std::vector<std::string> expected;
+    for (int k = 1; k <= 5; ++k)
+        expected.push_back("File: gone" + std::to_string(k) + ".png not found on directory img");
+    ASSERT_EQ(messages.Messages().size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(messages.Messages().begin(), messages.Messages().begin() + 5),
+              expected);
+    EXPECT_EQ(messages.Messages().back().rfind("3 more missing or broken files", 0), 0u)
+        << messages.Messages().back();
+}
+
 TEST_F(TableSetupTest, ThePilesTellTheirCardCounts) {
     ASSERT_TRUE(
         fixture.Start(ThreeSeatGame("count_cards_in_draw_pile=TRUE\ncount_cards_in_discard_pile=TRUE")));
     EXPECT_EQ(table.DeckImg(0)->Surface().ToolTipText(), "Stock (4 cards)");
-    EXPECT_EQ(table.DiscardImg(0)->Surface().ToolTipText(), " (0 cards)");
+    EXPECT_EQ(table.DiscardImg(0)->Surface().ToolTipText(), "Stock discard pile (0 cards)");
 }
 
 TEST_F(TableSetupTest, CardsThatStartOnTheTableLieAtTheirSetUpPlaceOrBesideTheirDeck) {
