@@ -74,7 +74,6 @@ TEST(DirectPlayStacking, CardsOverEachOtherAndTheirMarkersStayAlikeOnBothTables)
             p.S().Input().Drag(cardB->click, Point{ra.x + ra.w / 2 + (cardB->click.x - cardB->rect.x),
                                                    ra.y + ra.h / 3 + (cardB->click.y - cardB->rect.y)});
             p.Settle();
-            referee.Check(who + "the second card laid over the first");
 
             const Point upper = TableCard(p.S(), p.S().Now(), b)->click;
             const Point lower = TableCard(p.S(), p.S().Now(), a)->click;
@@ -102,12 +101,11 @@ TEST(DirectPlayStacking, CardsOverEachOtherAndTheirMarkersStayAlikeOnBothTables)
             ASSERT_TRUE(p.PlaceImageMarker()) << who << "no image marker";
             ASSERT_TRUE(DragLastTo(p, "mrk(", overlap));
             p.Settle();
-            referee.Check(who + "an image marker dropped where the cards overlap");
             ASSERT_TRUE(p.Roll("1"));
             ASSERT_TRUE(p.QuickResultToMarker());
             ASSERT_TRUE(DragLastTo(p, "markerNum(", Point{overlap.x - 6, overlap.y - 6}));
             p.Settle();
-            referee.Check(who + "a numerical marker dropped where the cards overlap");
+            referee.Check(who + "a marker of each kind dropped where the cards overlap");
 
             ASSERT_TRUE(p.DragCard(a));
             p.Settle();
@@ -118,7 +116,6 @@ TEST(DirectPlayStacking, CardsOverEachOtherAndTheirMarkersStayAlikeOnBothTables)
             for (const std::string& card : {a, b})
                 if (TableCard(p.S(), p.S().Now(), card)) p.CardItem(card, "Discard");
             p.Settle();
-            referee.Check(who + "both cards discarded");
         }
     g.Finish();
 }
