@@ -2,8 +2,8 @@
 // newlines. With a one-character separator the fields joined again give the text back.
 #include "FuzzSupport.h"
 
-#include "state/Helpers.h"
 #include "common/Numbers.h"
+#include "state/Helpers.h"
 
 #include <cmath>
 #include <cstdlib>

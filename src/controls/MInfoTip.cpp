@@ -1,9 +1,9 @@
 #include "controls/MInfoTip.h"
 
+#include "common/Numbers.h"
 #include "controls/CInfoTip.h"
 #include "platform/Files.h"
 #include "state/Helpers.h"
-#include "common/Numbers.h"
 
 namespace controls {
 

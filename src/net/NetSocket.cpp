@@ -4,11 +4,13 @@
 #include "net/WireWords.h"
 #include "platform/Seams.h"
 #include "platform/Socket.h"
+#include "platform/Timer.h"
 #include "services/DebugMgmt.h"
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <utility>
 
 std::optional<std::string> BuildNetMessage(const std::string& command,
@@ -149,23 +151,43 @@ struct Connection {
     platform::Socket socket;
     NetFrameReader reader;
     NetCommandHandler handler;
-    bool sendComplete = false;
-    // Guards against running a message inside another or inside a send's wait.
+    // Guards against running a message inside another.
     bool dispatching = false;
-    bool sending = false;
     bool drainQueued = false;
+    // Watches what waits to be written: a peer that stops reading is noticed by it.
+    platform::Timer stallTimer;
+    std::optional<SendStallWatch> stall;
     // Chat lines received and not yet shown: the game's commands overtake them, so that play
     // never waits behind a conversation however long.
     std::deque<NetCommand> chat;
     std::size_t chatBytes = 0;
     int serial = 0;
-    // When window events last ran after a send.
-    std::chrono::steady_clock::time_point pumped{};
 };
 
 void Drain();
 void QueueDrain();
 void ForgetReceived();
+
+// What was sent and still waits to be written: once nothing of it has left for the patience, the
+// peer stopped reading, which goes to the debug log; the bytes stay queued, and the watch ends
+// when they have gone or the connection has.
+void WatchWrites(Connection& c) {
+    const std::size_t waiting = c.socket.BytesToWrite();
+    if (waiting == 0 || c.socket.State() != platform::Socket::kConnected) {
+        c.stall.reset();
+        c.stallTimer.SetEnabled(false);
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!c.stall) {
+        c.stall.emplace(waiting, now);
+    } else if (c.stall->Stalled(waiting, now)) {
+        DebugLog("net", "the other side has read nothing of what was sent for 10 seconds (" +
+                            std::to_string(waiting) + " bytes wait to be written)");
+        c.stall.emplace(waiting, now);
+    }
+    c.stallTimer.SetEnabled(true);
+}
 
 void OnSocketError(int number, const std::string& description) {
     switch (number) {
@@ -193,7 +215,9 @@ Connection& Net() {
             ForgetReceived();
             ++c->serial;
         };
-        c->socket.SendComplete = [c] { c->sendComplete = true; };
+        c->stallTimer.SetEnabled(false);
+        c->stallTimer.SetInterval(1000);
+        c->stallTimer.OnTimer = [c] { WatchWrites(*c); };
         c->socket.DataArrival = [c] {
             const std::string bytes = c->socket.GetData(c->socket.BytesReceived());
             // A game's record (wire::kNewGame, and wire::kSavedGame, which begins with it) is the
@@ -273,7 +297,7 @@ std::optional<NetCommand> NextCommand() {
 
 void Drain() {
     Connection& c = Net();
-    if (c.dispatching || c.sending) return;
+    if (c.dispatching) return;
     c.dispatching = true;
     struct Reset {
         Connection& c;
@@ -337,37 +361,11 @@ bool SendNetData(const std::string& message) {
         ShowMsg("Unable to send data:  (state: " + std::to_string(state) + ")");
         return false;
     }
-    const bool outer = !c.sending;
-    c.sending = true;
-    c.sendComplete = false;
+    // Queued, in order: the socket writes it as the peer takes it, from the event loop. Nothing of
+    // the table can change while an action sends.
     c.socket.SendData(message + std::string(kNetTerminator));
-    // The wait gives up only on a link where nothing moves: a long record on a slow link takes
-    // as long as it takes.
-    SendStallWatch watch(c.socket.BytesToWrite(), std::chrono::steady_clock::now());
-    bool waited = false;
-    while (!c.sendComplete && c.socket.State() == platform::Socket::kConnected) {
-        waited = true;
-        const auto now = std::chrono::steady_clock::now();
-        if (watch.Stalled(c.socket.BytesToWrite(), now)) {
-            DebugLog("net", "a send was abandoned: no byte of it left for 10 seconds");
-            break;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(watch.Left(now));
-        platform::WaitForEvents(static_cast<int>(std::clamp<long long>(left.count(), 1, 100)));
-    }
-    // Window events run once more after the send. A run of sends that each complete at once (a
-    // group of cards moved) lets them run once a millisecond rather than once a message: the
-    // window stays as lively, and each message is spared a turn of the event loop.
-    const auto now = std::chrono::steady_clock::now();
-    if (waited || now - c.pumped >= std::chrono::milliseconds(1)) {
-        platform::PumpEvents();
-        c.pumped = now;
-    }
-    if (outer) c.sending = false;
-    const bool sent = c.sendComplete;
-    // Messages that arrived during the wait run once the action that sent is over.
-    QueueDrain();
-    return sent;
+    WatchWrites(c);
+    return true;
 }
 
 void CloseConnection() {
@@ -376,7 +374,12 @@ void CloseConnection() {
     if (state != platform::Socket::kClosed && state != platform::Socket::kClosing &&
         state != platform::Socket::kListening) {
         SendNetData(wire::kClosed);
+        // What is queued, the closing word last, goes before the connection does (a peer that
+        // reads nothing holds the close up a few seconds at most).
+        c.socket.Flush(3000);
     }
+    c.stall.reset();
+    c.stallTimer.SetEnabled(false);
     c.socket.Close();
     ForgetReceived();
 }

@@ -135,16 +135,16 @@ void ConnectToHost(const std::string& host);
 int NetConnectionSerial();
 // This machine's address as the other player would reach it.
 std::string GetLocalIP();
-// Sends one message and waits until it is sent (window events run meanwhile, and after the send at
-// least once a millisecond over a run of sends; received messages wait until the send is over). False with a
-// message when the socket is not connected; the wait also ends when the connection fails or when
-// no byte of it has left for 10 seconds (a long record on a slow link is waited for).
+// Sends one message: it is queued behind the messages sent before it and written as the peer
+// takes it, from the event loop, so that nothing runs inside a send. False with a message when
+// the socket is not connected. A peer that reads nothing for 10 seconds goes to the debug log; what
+// it has not read stays queued.
 bool SendNetData(const std::string& message);
 // Ends the connection: tells a connected peer first (wire::kClosed).
 void CloseConnection();
 
-// Runs each received message, one at a time and in order; never while another runs or while a
-// send waits. Messages that arrive together run within one event while they take little time; a
+// Runs each received message, one at a time and in order, from the event loop; never while another
+// runs. Messages that arrive together run within one event while they take little time; a
 // run that takes longer goes on after the window's own events had their turn. Chat lines
 // (wire::kChat) keep their order among themselves but wait behind the game's commands, and a backlog of more
 // than a few megabytes of chat loses its oldest lines.

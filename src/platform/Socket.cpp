@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -222,6 +223,16 @@ void Socket::SendData(const std::string& bytes) {
     // send to complete then usually needs no turn at all.
     impl_->socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
     impl_->socket->flush();
+}
+
+void Socket::Flush(int timeoutMs) {
+    if (!impl_->socket || impl_->state != kConnected) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (impl_->socket->bytesToWrite() > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !impl_->socket->waitForBytesWritten(static_cast<int>(left.count()))) break;
+    }
 }
 
 std::size_t Socket::BytesToWrite() const {

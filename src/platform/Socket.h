@@ -54,6 +54,9 @@ class Socket {
     void SendData(const std::string& bytes);
     // How many bytes of the data sent still wait to leave: a sender watches it move.
     std::size_t BytesToWrite() const;
+    // Writes what waits to be written, waiting for the peer to take it up to `timeoutMs` (no
+    // window event runs meanwhile): for the last words before a close.
+    void Flush(int timeoutMs);
     // How many received bytes wait to be taken, and taking them.
     std::size_t BytesReceived() const;
     std::string PeekData() const;

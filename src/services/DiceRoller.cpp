@@ -206,7 +206,6 @@ std::string RollDice(std::int16_t die, bool show, bool withName) {
     const int times = std::clamp<int>(Dice[die].repeat, 1, kDiceLogSize);
     std::string texts;
     int rolled = 0;
-    // The send of each roll lets events run: the game may have gone meanwhile.
     while (rolled < times && IsDefinedDie(die)) {
         const std::optional<std::string> text = RollOnce(die, show);
         if (!text) break;

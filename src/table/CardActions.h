@@ -6,8 +6,7 @@
 // CardBodies.cpp, the decks and discard piles in DeckActions.cpp, the mouse in CardMouse.cpp.
 //
 // Bodies never check and never send. The acting side sends each action once, before or after
-// its body, and a send lets window events run: nothing holds a control index or a card across
-// a send without checking that the control still shows that card afterwards.
+// its body; a send only queues its message, so nothing of the table changes inside an action.
 #pragma once
 
 #include "controls/TranspImg.h"

@@ -317,8 +317,6 @@ void CardActions::FlipAllMenuItem_Click() {
     ForEachSelectedCard("FLIP", "flip", "You cannot inspect the cards on your enemy's hand",
                         [this](std::int16_t card, std::int16_t element) {
                             Outbox().SendCardFlip(card, element);
-                            // The send let window events run (the other side's commands wait
-                            // until the action is over): the card is asked for again.
                             if (Outbox().Defers() || CardOfElement(element) != card) return;
                             MenuCard = element;
                             Flip_Click_body(card);

@@ -113,7 +113,6 @@ void CardActions::crd_MouseUp(int index, int, int, platform::PixelPoint) {
         const int movedY = dragged ? dragged->Surface().Top() - dragFromTop_ : 0;
         SendSelectedCardMoves(card, SendToBackDrag != kFalse ? Stacking::Still : Stacking::Keep, movedX,
                               movedY);
-        // The sends let events run: the card is asked for again.
         if (const controls::TranspImg* image =
                 CardOfElement(element) == card ? table_.crd(element) : nullptr) {
             Outbox().SendCardMove(element, image->Surface().Left(), image->Surface().Top(), stacking);

@@ -81,8 +81,7 @@ void CardActions::DeckImg_DblClick(std::int16_t deck) {
 }
 
 void CardActions::DrawFromDeck(std::int16_t deck, std::int16_t control, bool toHandWindow) {
-    // The send let window events run (the other side's commands wait until the action is over):
-    // the top card is looked up again.
+    // The top card as it is now (where the server orders the table, when it returns the draw).
     const std::int16_t card = FindCard(deck, Game.nextDrawPositions[deck], false);
     if (card == -1) {
         ShowMsg("No more cards");
@@ -269,7 +268,6 @@ void CardActions::DrawLastDiscardItem_Click() {
         return Outbox().WhenReturned([deck, player] {
             if (CardActions* now = CurrentActions()) now->PlayLastDiscard(deck, player);
         });
-    // The send let events run: the other side repeats the play of the card that was on top.
     if (Game.nextDiscardPositions[deck] - 1 != top || FindCard(deck, top, true) != card) return;
     PlayLastDiscard(deck, player);
 }

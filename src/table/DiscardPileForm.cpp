@@ -115,7 +115,7 @@ void DiscardForm::DiscardPile_MouseUp(int picture, int button) {
 }
 
 void DiscardForm::Move2HandMenuItem_Click() {
-    // The sends below may close the window: what it needs after them is copied first.
+    // What the take needs after the window goes is copied first.
     RunningGame& game = game_;
     const std::int16_t deck = deck_;
     if (!ValidDeck(deck) || menuPosition_ < 1) return;
@@ -145,8 +145,6 @@ void DiscardForm::Move2HandMenuItem_Click() {
     }
     if (Game.external_hand != kFalse) {
         Outbox().SendCardToHand(card, -1, player);
-        // The send let window events run (the other side's commands wait until the action is
-        // over): the card is looked for again.
         if (FindCard(deck, position, true) != card) return;
         MoveCardToHandWindow(card, -1);
     } else {

@@ -3,8 +3,8 @@
 // outbox while its connection dialog is loaded; without one installed every call does nothing, as
 // in a local game, a game by exchange of saved games or a design session.
 //
-// A call may let window events run while it sends: a caller holds no index or reference into the
-// tables across it. Positions are twips of the table.
+// A call only queues what it announces: nothing of the table changes inside it. Positions are twips
+// of the table.
 #pragma once
 
 #include "state/DecksMgmt.h"

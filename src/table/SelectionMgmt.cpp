@@ -222,7 +222,7 @@ platform::TwipRect FollowersExtent(std::int16_t dragged) {
 }
 
 void SendSelectedCardMoves(std::int16_t dragged, Stacking stacking, int movedX, int movedY) {
-    // The cards that followed, each asked for its control again: the sends let events run.
+    // The cards that followed, each asked for its control again.
     std::vector<Follow> followed = FollowersOf(dragged);
     EndGroupDrag();
     CardActions* actions = GameActions();

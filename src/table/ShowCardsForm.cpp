@@ -212,7 +212,7 @@ void ShowCardsForm::ConfirmGetCards_Click() {
         ShowMsg("Please select one or more cards (right-click to open the menu)");
         return;
     }
-    // The sends below may close the window: the game it checks that with is copied first.
+    // The game the window belongs to, for what follows its close.
     RunningGame& game = game_;
     std::string takenList;
     std::int16_t lastDeck = -1;
@@ -229,7 +229,7 @@ void ShowCardsForm::ConfirmGetCards_Click() {
             break;
         }
         // A card that left its place since the list was made (taken already, or moved by the
-        // other side while a send waited) is not taken again.
+        // other side while the window was open) is not taken again.
         if (!StillListed(position)) continue;
         const std::int16_t card = CardAt(position);
         lastDeck = Cards[card].deck;
@@ -259,7 +259,6 @@ void ShowCardsForm::ConfirmGetCards_Click() {
         takenList += Padded3(card);
         marked_[static_cast<std::size_t>(position)] = false;
         --markedCount_;
-        // The sends let events run: this window may have been closed meanwhile.
         if (game.viewer.get() != this) return;
     }
     if (taken > 0 && IsDeckSlot(lastDeck)) {

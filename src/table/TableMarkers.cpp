@@ -151,7 +151,6 @@ void SendNumMarkerCreated(std::int16_t index, const std::string& value) {
 }
 
 void SendNumMarkerPlace(std::int16_t index) {
-    // The send let events run: the marker is looked up afresh.
     MainForm* table = CurrentTable();
     const controls::zLabelA* marker = table ? table->markerNum(index) : nullptr;
     if (!marker) return;
@@ -728,7 +727,6 @@ void TableMarkers::mrk_MouseUp(int index) {
         marker->Surface().Move(from.left, from.top);
         AttachImageMarkerTo(static_cast<std::int16_t>(index + 1), from.card);
     });
-    // The send let other events run: the marker may have gone meanwhile.
     if (!RecordOfControl(index)) return;
     if (!moved) AutoFlipClicked(index);
 }
@@ -762,7 +760,6 @@ void TableMarkers::RotateMarker(bool toLeft) {
     const std::int16_t index = MenuMarker;
     if (!RecordOfControl(index)) return;
     Outbox().SendMarkerRotate(index, toLeft);
-    // The send let events run: the marker may have gone meanwhile.
     if (Outbox().Defers() || !RecordOfControl(index)) return;
     RotateGraphMarker(static_cast<std::int16_t>(index + 1), false, toLeft ? "L" : "R");
 }

@@ -1,5 +1,5 @@
-// The lowest layer of direct play: framing of the byte stream, and the one socket with its send
-// wait, its error messages and the order in which received messages run.
+// The lowest layer of direct play: framing of the byte stream, and the one socket with its queued
+// sends, its error messages and the order in which received messages run.
 #include "net/NetSocket.h"
 #include "platform/Files.h"
 #include "platform/Seams.h"
@@ -10,6 +10,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -256,7 +261,7 @@ class NetSocketTest : public testing::Test {
     NetCommandHandler previousHandler_;
 };
 
-TEST_F(NetSocketTest, SendsWaitForCompletionAndArriveWhole) {
+TEST_F(NetSocketTest, SendsAreQueuedInOrderAndArriveWhole) {
     EXPECT_TRUE(SendNetData("CLOAD\xA7"
                             "3"));
     EXPECT_TRUE(SendNetData("TERM"));
@@ -271,7 +276,7 @@ TEST_F(NetSocketTest, ReceivedMessagesRunInOrderAndNeverInsideAnother) {
     std::vector<std::string> order;
     SetNetCommandHandler([&](const NetCommand& c) {
         order.push_back("begin " + c.word);
-        // A handler that sends waits for its send; what arrives meanwhile runs after it.
+        // A handler that sends goes on at once; what arrives meanwhile runs after it.
         if (c.word == "FIRST") {
             peer_.SendData("THIRD@#EnD!");
             SendNetData("REPLY");
@@ -404,6 +409,44 @@ TEST_F(NetSocketTest, APeerThatLeavesLeavesTheSocketClosing) {
     // A closing socket may connect again.
     ConnectToHost("127.0.0.1");
     EXPECT_NE(NetSocketState(), platform::Socket::kClosing);
+}
+
+// A peer that reads slowly, or not at all: a send of more than the link holds returns at once, with
+// no window event run inside it, and what the peer sends meanwhile runs from the event loop.
+TEST(NetSlowPeer, ASendReturnsAtOnceAndWhatArrivesMeanwhileRuns) {
+    testsupport::MessageRecorder messages;
+    std::vector<std::string> received;
+    const NetCommandHandler previous =
+        SetNetCommandHandler([&](const NetCommand& c) { received.push_back(c.word); });
+    NetPort = FreePort();
+    StartListening();
+    const int peer = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(peer, 0);
+    int small = 4096;
+    setsockopt(peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(NetPort));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(PumpUntil([] { return NetSocketState() == platform::Socket::kConnected; }));
+
+    bool ranInside = false;
+    platform::RunLater([&] { ranInside = true; });
+    // Far more than a peer that reads nothing takes in.
+    EXPECT_TRUE(SendNetData("CHAT\xA7" + std::string(16 * 1024 * 1024, 'x')));
+    EXPECT_FALSE(ranInside) << "a window event ran inside the send";
+
+    const std::string command = "CLOAD\xA7"
+                                "1@#EnD!";
+    ASSERT_EQ(send(peer, command.data(), command.size(), 0), static_cast<ssize_t>(command.size()));
+    ASSERT_TRUE(PumpUntil([&] { return !received.empty(); }));
+    EXPECT_THAT(received, ElementsAre("CLOAD"));
+    EXPECT_TRUE(ranInside);
+    EXPECT_THAT(messages.Messages(), IsEmpty());
+    close(peer);
+    CloseConnection();
+    SetNetCommandHandler(previous);
 }
 
 TEST(NetSocketStates, SendingWhileNotConnectedSendsNothing) {
