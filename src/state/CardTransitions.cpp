@@ -271,15 +271,18 @@ bool DiscardTopToBottom(std::int16_t deck) {
     return true;
 }
 
-bool CloseDiscardPileGap(std::int16_t deck, std::int16_t position) {
+bool CloseDiscardPileGap(std::int16_t deck, std::int16_t /*position*/) {
     if (!ValidDeck(deck)) return false;
-    const int last = Game.nextDiscardPositions[deck] - 1;
-    if (position < 1 || position > last || FindCard(deck, position, true) != -1) return false;
-    for (int p = position + 1; p <= last; ++p) {
-        const std::int16_t card = FindCard(deck, ClampToInt16(p), true);
-        if (card != -1) Cards[card].pilePosition = ClampToInt16(p - 1);
+    const std::vector<std::int16_t> pile = DiscardPileInOrder(deck);
+    bool closed = Game.nextDiscardPositions[deck] != static_cast<int>(pile.size()) + 1;
+    for (std::size_t k = 0; k < pile.size(); ++k) {
+        const auto place = ClampToInt16(static_cast<int>(k) + 1);
+        if (Cards[pile[k]].pilePosition == place) continue;
+        Cards[pile[k]].pilePosition = place;
+        closed = true;
     }
-    Game.nextDiscardPositions[deck] = ClampToInt16(last);
+    if (!closed) return false;
+    Game.nextDiscardPositions[deck] = ClampToInt16(static_cast<int>(pile.size()) + 1);
     SettleDiscardPileTop(deck);
     return true;
 }

@@ -90,8 +90,10 @@ void PackDrawPile(std::int16_t deck);
 // The discard pile's top card goes under the others, which each move up by one; false (nothing
 // changes) for a pile of fewer than two cards.
 bool DiscardTopToBottom(std::int16_t deck);
-// A card left the discard pile at position: the cards above it close up, and the pile's top is
-// its last card. Nothing changes (false) when a card still lies there or none ever did.
+// A card left the discard pile (at `position` of the pile as the side that took it saw it): the
+// cards above every place left empty close up, and the pile's top is its last card. The place
+// itself is not trusted: a card the other side took from the pile meanwhile moved the others
+// down. Nothing changes (false) when the pile has no empty place.
 bool CloseDiscardPileGap(std::int16_t deck, std::int16_t position);
 // The pile's top is the card at its last place, none when it is empty.
 void SettleDiscardPileTop(std::int16_t deck);

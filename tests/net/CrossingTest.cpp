@@ -11,12 +11,15 @@
 #include "net/MultiplayerMgmt.h"
 #include "net/TableOrder.h"
 #include "platform/Keys.h"
+#include "platform/TestDriver.h"
 #include "state/DecksMgmt.h"
 #include "state/Helpers.h"
 #include "state/MarkersMgmt.h"
 #include "state/TableState.h"
 #include "table/CarriedMarkers.h"
+#include "table/DiscardPileForm.h"
 #include "table/MarkerForm.h"
+#include "table/RunningGame.h"
 #include "table/SaveGameMgmt.h"
 #include "table/TableMarkers.h"
 
@@ -42,7 +45,13 @@ class CrossingTest : public cardtest::DirectPlayTableTest {
     }
 
     using CardTableTest::actions;
+    using CardTableTest::DrawOne;
     using CardTableTest::MoveOutOfAreas;
+
+    DiscardForm& OpenDiscardWindow() {
+        actions().ShowDiscardPile(0);
+        return *game().discardPile;
+    }
     using CardTableTest::table;
 
     static std::string Game(const std::string& gameExtra) {
@@ -52,7 +61,7 @@ class CrossingTest : public cardtest::DirectPlayTableTest {
                            "[PLAYER 2]\nname=Bob\nlayout=6500,1500,1500,6000\nmarkers=1\n"
                            "marker1=coin.png,Coin,,0,\n"
                            "[COMMON 1]\nname=Stock\ndeckSize=8\nimg_back=back.png\nimg_discard=empty.png\n"
-                           "split=FALSE\ndeal=1\n";
+                           "split=FALSE\ndeal=1\nopenDiscardPile=TRUE\nchooseCardFromDiscardPile=TRUE\n";
         for (int k = 1; k <= 8; ++k)
             text += "card" + std::to_string(k) + "=f" + std::to_string(k) + ".png,,,key" + std::to_string(k) +
                     ",\n";
@@ -180,6 +189,13 @@ TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
         t.MoveOutOfAreas(Cards[Dealt(2)].controlIndex, 1500);
     };
     const auto draw = [](T& t) { t.actions().DeckImg_DblClick(0); };
+    // Three cards of the stock on its discard pile.
+    const auto threeDiscarded = [](T& t) {
+        for (int k = 0; k < 3; ++k) {
+            const auto [card, control] = t.DrawOne();
+            t.actions().DiscardCardProcedure_body(card, control);
+        }
+    };
     const auto numericalMarker = [](T& t) { t.table().Markers->addNumMarker_Click(); };
     const auto imageMarker = [](T& t) {
         std::int16_t kind = ParseListEntry(1, std::to_string(::Game.CurrentPlayer));
@@ -246,6 +262,22 @@ TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
          [](T& t) {
              t.actions().MenuCard = Cards[Dealt(2)].controlIndex;
              t.actions().EliminateAction_Click();
+         }},
+        {"each takes another card from one discard pile", "", threeDiscarded,
+         [](T& t) {
+             // The pile's bottom card: the window opens on its top, two pages back.
+             DiscardForm& window = t.OpenDiscardWindow();
+             window.DiscardPile_MouseUp(0, platform::keys::kLeftButton);
+             window.DiscardPile_MouseUp(0, platform::keys::kLeftButton);
+             platform::testdriver::DialogScript script;
+             script.AnswerPopup("Move to Hand");
+             window.DiscardPile_MouseUp(0, platform::keys::kRightButton);
+         },
+         [](T& t) {
+             DiscardForm& window = t.OpenDiscardWindow();
+             platform::testdriver::DialogScript script;
+             script.AnswerPopup("Move to Hand");
+             window.DiscardPile_MouseUp(0, platform::keys::kRightButton);
          }},
         {"both shuffle the deck", "", none,
          [](T& t) {
