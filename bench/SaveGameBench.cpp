@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Ini.h"
 #include "services/DiceRoller.h"
+#include "state/CardStore.h"
 #include "state/LogStore.h"
 #include "state/MarkersMgmt.h"
 #include "state/Model.h"
@@ -52,7 +53,7 @@ void FillFullGame(const std::string& gameFile) {
         Game.backImages[d] = platform::ProgramFolder() + "\\cards\\back" + std::to_string(d) + ".gif";
     }
     for (int c = 1; c <= kMaxCards; ++c) {
-        CardRecord& card = Cards[c];
+        CardRecord& card = WritableCards()[c];
         card.key = "Card number " + std::to_string(c);
         card.image = "card" + std::to_string(c) + ".gif";
         card.properties = "power=" + std::to_string(c % 9) + "|cost=" + std::to_string(c % 5);

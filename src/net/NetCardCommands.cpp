@@ -148,12 +148,8 @@ void RecvDeckShuffle(RunningGame& game, const NetCommand& c) {
         ReturnToDrawPile(card, static_cast<std::int16_t>(ListEntry(order, 3 * k)),
                          turns.empty() ? std::int16_t{0} : Whole(turns[k]));
     }
-    Game.nextDrawPositions[deck] = 1;
     // A shuffle of the draw pile alone leaves the discard pile as it is.
-    if (DiscardPileInOrder(deck).empty()) {
-        Game.nextDiscardPositions[deck] = 1;
-        Game.lastDiscarded[deck] = -1;
-    }
+    SettleShuffledDeck(deck);
     LoadDeckImages(true);
     UpdateDeckCountCaption(deck);
 }

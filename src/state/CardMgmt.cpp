@@ -1,5 +1,7 @@
 #include "state/CardMgmt.h"
 
+#include "state/CardTransitions.h"
+
 #include "common/Helpers.h"
 #include "common/Numbers.h"
 #include "state/DecksMgmt.h"
@@ -24,24 +26,15 @@ void DealCard(std::int16_t deck, std::int16_t player, std::int16_t slot, std::in
     const std::int16_t deckOwner = Game.decks[deck].owner;
     if (deckOwner != 0 && deckOwner != player) return;
 
-    CardRecord& record = Cards[card];
-    record.owner = player;
-    record.pilePosition = kPileInPlay;
-    record.inHand = kTrue;
-    if (advance) Game.nextDrawPositions[deck] = ClampToInt16(Game.nextDrawPositions[deck] + 1);
-
     if (tableHands) {
-        record.controlIndex = static_cast<std::int16_t>(LoadedCardControls - 1);
-        record.faceShown = ToFlag(player == Game.CurrentPlayer || AllCardsVisible != kFalse);
-        record.keptFaceDown = kFalse;
+        const auto control = static_cast<std::int16_t>(LoadedCardControls - 1);
+        DealTo(card, player, control, player == Game.CurrentPlayer || AllCardsVisible != kFalse, 0, advance);
         // The control shows a card again, so markers may lie on it; the card is put on top.
-        if (ControlFlags::Contains(record.controlIndex)) CardControlFree[record.controlIndex] = kFalse;
+        if (ControlFlags::Contains(control)) CardControlFree[control] = kFalse;
         BringToFrontZOrder(kZCard, card, 0);
     } else {
         // A diagonal cascade in the hand window.
-        record.handLeft = ClampToInt16(slot * 100 + 250);
-        record.handTop = record.handLeft;
-        record.faceShown = kTrue;
+        DealTo(card, player, -1, true, ClampToInt16(slot * 100 + 250), advance);
     }
 }
 

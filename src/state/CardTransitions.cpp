@@ -1,6 +1,7 @@
 #include "state/CardTransitions.h"
 
 #include "common/Numbers.h"
+#include "state/CardStore.h"
 #include "state/DecksMgmt.h"
 #include "state/SaveRecord.h"
 #include "state/TableState.h"
@@ -12,7 +13,12 @@ namespace {
 
 // The record of a card of the table; nullptr for a number that names none.
 CardRecord* Record(std::int16_t card) {
-    return CardTable::Contains(card) ? &Cards[card] : nullptr;
+    return CardTable::Contains(card) ? &WritableCards()[card] : nullptr;
+}
+
+// A card's record to write, for a number known to name one.
+CardRecord& Write(std::int16_t card) {
+    return WritableCards()[card];
 }
 
 // The deck of a card, when it is one of the game's decks.
@@ -106,9 +112,26 @@ void TakeIntoHand(std::int16_t card, std::int16_t player) {
     if (const CardRecord* c = Record(card)) TakeIntoHand(card, player, c->controlIndex);
 }
 
+namespace {
+
+// The deck's next draw moves past the card drawn from its top.
+void AdvanceDraw(const CardRecord& c) {
+    if (InGameDeck(c)) Game.nextDrawPositions[c.deck] = ClampToInt16(Game.nextDrawPositions[c.deck] + 1);
+}
+
+} // namespace
+
+void DrawOntoTable(std::int16_t card, std::int16_t control) {
+    const CardRecord* c = Record(card);
+    if (!c) return;
+    AdvanceDraw(*c);
+    PutOnTable(card, control);
+}
+
 void DrawIntoHand(std::int16_t card, std::int16_t player, std::int16_t slot, bool seenHere) {
     CardRecord* c = Record(card);
     if (!c) return;
+    AdvanceDraw(*c);
     const bool faceDown = InGameDeck(*c) && Game.decks[c->deck].draw_facedown != kFalse;
     c->owner = player;
     c->controlIndex = slot;
@@ -182,7 +205,7 @@ void PutUnderDrawPile(std::int16_t card) {
     } else {
         // No room under the pile (or no pile): it closes up from 1, the card under it.
         for (std::size_t k = 0; k < pile.size(); ++k)
-            Cards[pile[k]].pilePosition = ClampToInt16(static_cast<long long>(k) + 1);
+            Write(pile[k]).pilePosition = ClampToInt16(static_cast<long long>(k) + 1);
         c->pilePosition = ClampToInt16(static_cast<long long>(pile.size()) + 1);
         Game.nextDrawPositions[deck] = 1;
     }
@@ -219,7 +242,8 @@ void MarkTakenFromPile(std::int16_t card) {
 
 void SettlePileTakes(std::int16_t deck) {
     for (int n = 1; n <= std::min<int>(Game.totalCards, kMaxCards); ++n)
-        if (Cards[n].deck == deck && Cards[n].pilePosition == kPileTaken) Cards[n].pilePosition = kPileInPlay;
+        if (Cards[n].deck == deck && Cards[n].pilePosition == kPileTaken)
+            Write(static_cast<std::int16_t>(n)).pilePosition = kPileInPlay;
 }
 
 void ShowFace(std::int16_t card, bool shown) {
@@ -256,7 +280,7 @@ void PackDrawPile(std::int16_t deck) {
     int place = size - static_cast<int>(pile.size()) + 1;
     Game.nextDrawPositions[deck] = ClampToInt16(place);
     for (std::int16_t card : pile)
-        Cards[card].pilePosition = ClampToInt16(place++);
+        Write(card).pilePosition = ClampToInt16(place++);
 }
 
 bool DiscardTopToBottom(std::int16_t deck) {
@@ -265,8 +289,8 @@ bool DiscardTopToBottom(std::int16_t deck) {
     if (pile.size() < 2) return false;
     const std::int16_t top = pile.back();
     for (std::size_t k = 0; k + 1 < pile.size(); ++k)
-        Cards[pile[k]].pilePosition = ClampToInt16(Cards[pile[k]].pilePosition + 1);
-    Cards[top].pilePosition = 1;
+        Write(pile[k]).pilePosition = ClampToInt16(Cards[pile[k]].pilePosition + 1);
+    Write(top).pilePosition = 1;
     Game.lastDiscarded[deck] = pile[pile.size() - 2];
     return true;
 }
@@ -278,7 +302,7 @@ bool CloseDiscardPileGap(std::int16_t deck, std::int16_t /*position*/) {
     for (std::size_t k = 0; k < pile.size(); ++k) {
         const auto place = ClampToInt16(static_cast<int>(k) + 1);
         if (Cards[pile[k]].pilePosition == place) continue;
-        Cards[pile[k]].pilePosition = place;
+        Write(pile[k]).pilePosition = place;
         closed = true;
     }
     if (!closed) return false;
@@ -291,4 +315,95 @@ void SettleDiscardPileTop(std::int16_t deck) {
     if (!ValidDeck(deck)) return;
     const int last = Game.nextDiscardPositions[deck] - 1;
     Game.lastDiscarded[deck] = last >= 1 ? FindCard(deck, ClampToInt16(last), true) : std::int16_t{-1};
+}
+
+void DealTo(std::int16_t card, std::int16_t player, std::int16_t control, bool faceShown,
+            std::int16_t handPlace, bool advance) {
+    CardRecord* c = Record(card);
+    if (!c) return;
+    c->owner = player;
+    c->pilePosition = kPileInPlay;
+    c->inHand = kTrue;
+    if (advance) AdvanceDraw(*c);
+    if (control >= 0) {
+        c->controlIndex = control;
+        c->faceShown = ToFlag(faceShown);
+        c->keptFaceDown = kFalse;
+    } else {
+        c->handLeft = handPlace;
+        c->handTop = handPlace;
+        c->faceShown = kTrue;
+    }
+}
+
+void HoldForOpeningHand(std::int16_t card) {
+    if (CardRecord* c = Record(card)) {
+        c->pilePosition = kPileInPlay;
+        c->inHand = kTrue;
+    }
+}
+
+void JoinDrawPileUnplaced(std::int16_t card) {
+    if (CardRecord* c = Record(card)) {
+        c->inHand = kFalse;
+        c->pilePosition = 0;
+    }
+}
+
+void MakeNewCard(std::int16_t card, std::int16_t deck, const std::string& image, std::int16_t owner) {
+    if (!CardTable::Contains(card)) return;
+    CardRecord& c = Write(card);
+    c = NewCardRecord(deck);
+    c.image = image;
+    c.faceShown = kTrue;
+    c.keptFaceDown = kFalse;
+    c.inDiscardPile = kFalse;
+    c.eliminated = kFalse;
+    c.pilePosition = kPileInPlay;
+    c.owner = owner;
+    c.deck = deck;
+    c.selectionMark = -1;
+}
+
+void MoveUnderOtherDeck(std::int16_t card, std::int16_t to, std::int16_t owner) {
+    CardRecord* c = Record(card);
+    if (!c) return;
+    c->owner = owner;
+    c->deck = to;
+    // Under the cards already there: one past the last placed card, even when the deck also holds
+    // cards that are not in its draw pile (hand or ON_PLAY cards).
+    int placed = 0;
+    const int last = std::clamp<int>(Game.totalCards, 0, kMaxCards);
+    for (int other = 1; other <= last; ++other)
+        if (Cards[other].deck == to && !Cards[other].inDiscardPile && Cards[other].pilePosition >= 1)
+            ++placed;
+    // The moved card still holds its old place, so it is counted.
+    c->pilePosition = ClampToInt16(placed);
+}
+
+void NumberDrawPileFromOne(std::int16_t deck) {
+    const std::vector<std::int16_t> pile = DrawPileInOrder(deck);
+    for (std::size_t i = 0; i < pile.size(); ++i)
+        Write(pile[i]).pilePosition = ClampToInt16(static_cast<long long>(i) + 1);
+}
+
+void CloseDrawPileGaps(std::int16_t deck, std::int16_t from) {
+    if (!ValidDeck(deck)) return;
+    const int size = Game.deckSizes[deck];
+    // Each card from `from` on moves down by the empty places below it.
+    int next = from;
+    for (std::int16_t card : DrawPileInOrder(deck)) {
+        const int position = Cards[card].pilePosition;
+        if (position < from || position > size) continue;
+        Write(card).pilePosition = ClampToInt16(next++);
+    }
+}
+
+void SettleShuffledDeck(std::int16_t deck) {
+    if (!ValidDeck(deck)) return;
+    Game.nextDrawPositions[deck] = 1;
+    if (DiscardPileInOrder(deck).empty()) {
+        Game.nextDiscardPositions[deck] = 1;
+        Game.lastDiscarded[deck] = -1;
+    }
 }

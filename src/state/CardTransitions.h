@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The pile position of a card a pile viewer took out of a draw pile, until the pile closes up.
 constexpr std::int16_t kPileTaken = -30;
@@ -42,9 +43,13 @@ void TakeIntoHand(std::int16_t card, std::int16_t player, std::int16_t slot);
 // The same for a card that keeps the control number it has (the hand window gives it one).
 void TakeIntoHand(std::int16_t card, std::int16_t player);
 // The top card of its draw pile is drawn into the player's hand as its slot-th card, at the hand
-// window's entry place. A deck that draws face down keeps it face down; its face shows here when
-// seenHere (the local player's own hand window) or when the deck draws face up.
+// window's entry place, and the deck's next draw moves past it. A deck that draws face down keeps
+// it face down; its face shows here when seenHere (the local player's own hand window) or when the
+// deck draws face up.
 void DrawIntoHand(std::int16_t card, std::int16_t player, std::int16_t slot, bool seenHere);
+// The top card of its draw pile is drawn onto the table in the control, and the deck's next draw
+// moves past it.
+void DrawOntoTable(std::int16_t card, std::int16_t control);
 // The card shows in the local player's hand window on the element, at (left, top) twips.
 void PlaceInHandWindow(std::int16_t card, std::int16_t element, int left, int top);
 // The card was moved within the hand window to (left, top) twips.
@@ -83,7 +88,34 @@ void GiveCard(std::int16_t card, std::int16_t seat);
 // The card is selected on this table, or not.
 void MarkSelected(std::int16_t card, bool selected);
 
+// -- The deal, the cards a game starts with and the cards it adds ---------------------------
+
+// A card dealt to a seat's hand: onto table control `control` with its face as `faceShown` says
+// (hands kept on the table), or, with control -1, into the hand window at `handPlace` twips of its
+// top-left corner, face up. With `advance` the deck's next draw moves past it.
+void DealTo(std::int16_t card, std::int16_t player, std::int16_t control, bool faceShown,
+            std::int16_t handPlace, bool advance);
+// A card whose effect puts it in a hand as the game starts waits there for its seat.
+void HoldForOpeningHand(std::int16_t card);
+// A card that waited for the opening deal and that no seat can take joins its draw pile, to be
+// shuffled into it.
+void JoinDrawPileUnplaced(std::int16_t card);
+// A card added during play: a new record of the deck, its picture `image`, face up on the table
+// for the seat `owner`.
+void MakeNewCard(std::int16_t card, std::int16_t deck, const std::string& image, std::int16_t owner);
+// A card of one deck goes under the draw pile of deck `to`, as the seat `owner`'s (a deck split
+// among seats or into parts at load).
+void MoveUnderOtherDeck(std::int16_t card, std::int16_t to, std::int16_t owner);
+
 // -- The piles of a deck ---------------------------------------------------------------------
+
+// A deck was shuffled: its next draw is its first place, and a discard pile the shuffle emptied
+// starts again from its first place with no card on top.
+void SettleShuffledDeck(std::int16_t deck);
+// The draw pile is numbered 1..N again in its order (after cards left it).
+void NumberDrawPileFromOne(std::int16_t deck);
+// The cards of the draw pile from place `from` on move down over the empty places below them.
+void CloseDrawPileGaps(std::int16_t deck, std::int16_t from);
 
 // The draw pile lies against its bottom in its order, the next draw at its top card.
 void PackDrawPile(std::int16_t deck);

@@ -72,27 +72,11 @@ std::int16_t RandomRotation(const DeckRecord& record) {
     return LeadingInt16(GetField(record.rotate, RandomInt(count), ","));
 }
 
-// Numbers the deck's draw pile 1..N again, keeping its order (after cards left it).
-void RenumberDrawPile(int deck) {
-    const std::vector<std::int16_t> pile = DrawPileInOrder(AsInt16(deck));
-    for (std::size_t i = 0; i < pile.size(); ++i)
-        Cards[pile[i]].pilePosition = AsInt16(static_cast<int>(i) + 1);
-}
-
-// Puts a card under the draw pile of another deck.
+// Puts a card under the draw pile of another deck, the two decks' sizes with it.
 void MoveUnderDeck(int card, int from, int to, std::int16_t owner) {
-    CardRecord& c = Cards[card];
-    c.owner = owner;
-    c.deck = AsInt16(to);
     Game.deckSizes[from] = AsInt16(Game.deckSizes[from] - 1);
     Game.deckSizes[to] = AsInt16(Game.deckSizes[to] + 1);
-    // Under the cards already there: one past the last placed card, even when the deck also holds
-    // cards that are not in its draw pile (hand or ON_PLAY cards).
-    int placed = 0;
-    for (int other = 1; other <= LastCard(); ++other)
-        if (Cards[other].deck == to && !Cards[other].inDiscardPile && Cards[other].pilePosition >= 1)
-            ++placed;
-    c.pilePosition = AsInt16(placed); // the moved card still holds its old place, so it is counted
+    MoveUnderOtherDeck(AsInt16(card), AsInt16(to), owner);
 }
 
 // A new deck made from deck `from` at load; -1 when the deck table is full.
@@ -178,6 +162,7 @@ void ShuffleDeck(std::int16_t deck, bool discard, bool drawPile) {
     if (!IsDeck(deck)) return;
     for (const PlannedPlace& p : PlanShuffle(deck, discard, drawPile))
         ReturnToDrawPile(p.card, p.position, p.rotation);
+    SettleShuffledDeck(deck);
     View().DeckShuffled(deck);
 }
 
@@ -242,18 +227,6 @@ std::int16_t CountPileCards(std::int16_t deck, bool discard) {
     return AsInt16(count);
 }
 
-void CloseDrawPileGaps(std::int16_t deck, std::int16_t from) {
-    if (!IsDeck(deck)) return;
-    const int size = Game.deckSizes[deck];
-    // Each card from `from` on moves down by the empty places below it.
-    int next = from;
-    for (std::int16_t card : DrawPileInOrder(deck)) {
-        const int position = Cards[card].pilePosition;
-        if (position < from || position > size) continue;
-        Cards[card].pilePosition = AsInt16(next++);
-    }
-}
-
 bool IsActionAllowed(std::int16_t player, const std::string& action, std::int16_t card) {
     if (DesignMode || ArbitratorLoggedIn) return true;
     static const char* const kGuarded[] = {"FLIP", "DISCARD", "ELIMINATE", "ROTATE", "DRAW"};
@@ -298,7 +271,7 @@ void SplitDeckAmongPlayers() {
             }
             MoveUnderDeck(card, d, target, AsInt16(player));
         }
-        RenumberDrawPile(d);
+        NumberDrawPileFromOne(AsInt16(d));
     }
 }
 

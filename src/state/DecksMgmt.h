@@ -11,7 +11,8 @@
 // Puts the deck's cards into a new random order. Both flags false: the first shuffle at load
 // (the cards not yet placed). Discard flag: the discard pile and the draw pile become one new
 // draw pile. Draw-pile flag (tested first): the draw pile alone. Afterwards the deck's draw pile
-// holds positions 1 to N for its N cards, with no gap.
+// holds positions 1 to N for its N cards, with no gap, and its counters say so
+// (SettleShuffledDeck).
 void ShuffleDeck(std::int16_t deck, bool discard, bool drawPile);
 
 // Where a shuffle of the deck would put each card it takes, and how it would turn it, without
@@ -52,8 +53,8 @@ std::int16_t CountHandCards(std::int16_t player);
 // The cards of the deck in its discard pile, or in its draw pile (not in a hand).
 std::int16_t CountPileCards(std::int16_t deck, bool discard);
 
-// After cards were taken from inside the draw pile: the cards from `from` on close up in order.
-void CloseDrawPileGaps(std::int16_t deck, std::int16_t from);
+// After cards were taken from inside the draw pile, the cards from `from` on close up in order:
+// CloseDrawPileGaps, among the model's transitions (state/CardTransitions.h).
 
 // Whether the player may FLIP, DISCARD, ELIMINATE, ROTATE or DRAW the card: always for the
 // owner, in a design session and for the arbitrator; otherwise unless the deck restricts it.

@@ -1,5 +1,8 @@
 #include "state/EffectMgmt.h"
 
+#include "state/CardStore.h"
+#include "state/CardTransitions.h"
+
 #include "common/Messages.h"
 #include "common/Numbers.h"
 #include "platform/Codec.h"
@@ -60,7 +63,8 @@ void LoadEffects(const std::string& file) {
 }
 
 std::string AssignCardEffects(std::int16_t card, const std::string& effects) {
-    CardRecord& record = Cards[card];
+    // The definition's reader sets a card's effects.
+    CardRecord& record = WritableCards()[card];
     record.effects.fill(kFalse);
     std::string unknown;
     for (int i = 1;; ++i) {
@@ -110,7 +114,7 @@ void ProcessOnHandCards() {
 
     for (int card = 1; card <= total; ++card) {
         if (CardHasEffect(static_cast<std::int16_t>(card), kOnHand) == kFalse) continue;
-        CardRecord& record = Cards[card];
+        const CardRecord& record = Cards[card];
         if (record.deck < 0 || record.deck >= kMaxDecks) continue;
         int receiver = record.owner;
         if (receiver == 0) {
@@ -131,8 +135,7 @@ void ProcessOnHandCards() {
         if (receiver < 1 || receiver > kMaxSeats || (deckOwner != 0 && deckOwner != receiver)) {
             // Nobody can take it: rather than stay in nobody's hand it joins its draw pile, which
             // is shuffled below.
-            record.inHand = kFalse;
-            record.pilePosition = 0;
+            JoinDrawPileUnplaced(static_cast<std::int16_t>(card));
             continue;
         }
         const auto slot = static_cast<std::int16_t>(++handCards[static_cast<std::size_t>(receiver)]);
@@ -142,8 +145,7 @@ void ProcessOnHandCards() {
 
     for (int deck = 0; deck < kMaxDecks; ++deck) {
         if (!dealtFrom[static_cast<std::size_t>(deck)]) continue;
-        ShuffleDeck(static_cast<std::int16_t>(deck), false, true);
         // The shuffle numbers the cards left in the pile from 1, whatever the opening deal drew.
-        Game.nextDrawPositions[deck] = 1;
+        ShuffleDeck(static_cast<std::int16_t>(deck), false, true);
     }
 }

@@ -1,5 +1,7 @@
 #include "state/GameMgmt.h"
 
+#include "state/CardStore.h"
+
 #include "common/FaultMessages.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
@@ -303,7 +305,8 @@ std::shared_ptr<const DeckLines> PlayerDeckLines(const std::string& section, con
 int CreateCardsFromLine(std::int16_t deck, std::int16_t owner, const CardLine& line) {
     if (CardsCreated >= kMaxCards) return 0;
     const std::int16_t first = ++CardsCreated;
-    CardRecord& card = Cards[first];
+    // The definition's reader makes the cards.
+    CardRecord& card = WritableCards()[first];
     card = NewCardRecord(deck);
     card.owner = owner;
     card.key = line.key;
@@ -317,7 +320,7 @@ int CreateCardsFromLine(std::int16_t deck, std::int16_t owner, const CardLine& l
     SetCardProperties(first, line.properties);
     int made = 1;
     for (; made < line.copies && CardsCreated < kMaxCards; ++made)
-        Cards[++CardsCreated] = Cards[first];
+        WritableCards()[++CardsCreated] = Cards[first];
     return made;
 }
 

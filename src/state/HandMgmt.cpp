@@ -1,5 +1,7 @@
 #include "state/HandMgmt.h"
 
+#include "state/CardTransitions.h"
+
 #include "state/EffectMgmt.h"
 #include "state/PlayerMgmt.h"
 #include "state/TableState.h"
@@ -33,7 +35,6 @@ bool PictureInOwnersArea(std::int16_t card, const CardPictureRect& picture) {
 void DealOnHandCards() {
     for (int card = 1; card <= Game.totalCards && CardTable::Contains(card); ++card) {
         if (!CardHasEffect(static_cast<std::int16_t>(card), kOnHand)) continue;
-        Cards[card].pilePosition = kPileInPlay;
-        Cards[card].inHand = kTrue;
+        HoldForOpeningHand(static_cast<std::int16_t>(card));
     }
 }

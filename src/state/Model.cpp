@@ -1,5 +1,7 @@
 #include "state/Model.h"
 
+#include "state/CardStore.h"
+
 #include "common/FaultMessages.h"
 #include "state/LogStore.h"
 
@@ -25,7 +27,11 @@ void TableModel::Reset() {
 // The documented names, bound once to the model's members; the references never change, the
 // model's values do.
 GameState& Game = g_model.Game;
-CardTable& Cards = g_model.Cards;
+const CardTable& Cards = g_model.Cards;
+
+CardTable& WritableCards() {
+    return g_model.Cards;
+}
 std::string& CurrentGameFile = g_model.CurrentGameFile;
 std::int32_t& GameMode = g_model.GameMode;
 Flag& DesignMode = g_model.DesignMode;

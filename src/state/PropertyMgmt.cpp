@@ -1,5 +1,7 @@
 #include "state/PropertyMgmt.h"
 
+#include "state/CardStore.h"
+
 #include "common/Messages.h"
 #include "common/Numbers.h"
 #include "platform/Codec.h"
@@ -26,7 +28,7 @@ std::string TextAfterEquals(const std::string& item) {
 } // namespace
 
 void SetCardProperties(std::int16_t card, const std::string& properties) {
-    Cards[card].properties = properties;
+    WritableCards()[card].properties = properties;
 }
 
 std::string GetCardProperty(std::int16_t card, const std::string& name) {

@@ -1,5 +1,7 @@
 #include "state/Sarnell.h"
 
+#include "state/CardTransitions.h"
+
 #include "common/Helpers.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
@@ -119,17 +121,7 @@ std::int16_t CreateNewCard(std::int16_t deck, const std::string& line) {
     Game.totalCards = static_cast<std::int16_t>(card);
     Game.deckSizes[deck] = static_cast<std::int16_t>(Game.deckSizes[deck] + 1);
     CardsCreated = static_cast<std::int16_t>(card);
-    Cards[card] = NewCardRecord(deck);
-    CardRecord& c = Cards[card];
-    c.image = line;
-    c.faceShown = kTrue;
-    c.keptFaceDown = kFalse;
-    c.inDiscardPile = kFalse;
-    c.eliminated = kFalse;
-    c.pilePosition = kPileInPlay;
-    c.owner = Game.CurrentPlayer;
-    c.deck = deck;
-    c.selectionMark = -1;
+    MakeNewCard(static_cast<std::int16_t>(card), deck, line, Game.CurrentPlayer);
     // Markers dropped on the card find it through the stacking order.
     BringToFrontZOrder(kZCard, static_cast<std::int16_t>(card), 0);
     return static_cast<std::int16_t>(card);

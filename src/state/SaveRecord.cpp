@@ -1,5 +1,7 @@
 #include "state/SaveRecord.h"
 
+#include "state/CardStore.h"
+
 #include "common/Helpers.h"
 #include "platform/Files.h"
 #include "state/CaptionMgmt.h"
@@ -426,7 +428,7 @@ bool AwaitsOpeningDeal(const SaveRecord& record) {
 void TakeRecordCards(const SaveRecord& record) {
     ClearCardTable();
     for (int c = 1; c <= std::clamp<int>(Game.totalCards, 0, kMaxCards); ++c)
-        Cards[c] = record.cards[c];
+        WritableCards()[c] = record.cards[c];
 }
 
 SaveRecord::SaveRecord() {

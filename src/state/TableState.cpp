@@ -1,5 +1,7 @@
 #include "state/TableState.h"
 
+#include "state/CardStore.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,5 +25,5 @@ CardRecord NewCardRecord(std::int16_t deck) {
 }
 
 void ClearCardTable() {
-    Cards.Fill(CardRecord{});
+    WritableCards().Fill(CardRecord{});
 }

@@ -231,7 +231,9 @@ struct NetPlayer {
 // The names every part of the engine reads the game by. They refer into the one model that
 // owns them (state/Model.h), whose Reset brings a freshly started program's values back.
 extern GameState& Game;
-extern CardTable& Cards;
+// The cards, to read: a card's record is written only by the model (its transitions, the deal,
+// the readers of saves and definitions), which reaches it through state/CardStore.h.
+extern const CardTable& Cards;
 
 // A deck of the running game: one the definition made.
 inline bool ValidDeck(int deck) {

@@ -126,7 +126,6 @@ void CardActions::PutBackAndReshuffle_body(std::int16_t element) {
     const std::int16_t deck = Cards[card].deck;
     PutBack_body(element);
     ShuffleDeck(deck, false, true);
-    Game.nextDrawPositions[deck] = 1;
     if (controls::TranspImg* image = table_.DeckImg(deck)) image->loadNewPicture(Game.backImages[deck], true);
     UpdateDeckCountCaption(deck);
 }

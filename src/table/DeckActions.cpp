@@ -109,8 +109,7 @@ void CardActions::DrawNewCard(std::int16_t deck, std::int16_t card, std::int16_t
     }
     controls::TranspImg* image = table_.crd(control);
     if (!image) return;
-    Game.nextDrawPositions[deck] = ClampToInt16(Game.nextDrawPositions[deck] + 1);
-    PutOnTable(card, control);
+    DrawOntoTable(card, control);
     const CardRecord& c = Cards[card];
     BringToFrontZOrder(kZCard, card, 0);
     platform::ControlSurface& s = image->Surface();
@@ -222,9 +221,8 @@ void CardActions::ReshuffleDrawDeckMenuItem_Click() {
 
 void CardActions::ReshuffleDrawDeck_body(std::int16_t deck) {
     if (!ValidDeck(deck)) return;
-    ShuffleDeck(deck, false, true);
     // The discard pile keeps its cards, so its positions stay as they are.
-    Game.nextDrawPositions[deck] = 1;
+    ShuffleDeck(deck, false, true);
     LoadDeckImages(true);
     if (IsLogEnabled()) AddLogEntry(DeckDisplayName(deck) + " reshuffled (without discard)");
 }
@@ -344,9 +342,6 @@ void CardActions::ReshuffleAction_Click() {
 void CardActions::ReshuffleDiscardPile_body(std::int16_t deck) {
     if (!ValidDeck(deck)) return;
     ShuffleDeck(deck, true, false);
-    Game.nextDrawPositions[deck] = 1;
-    Game.nextDiscardPositions[deck] = 1;
-    Game.lastDiscarded[deck] = -1;
     LoadDeckImages(true);
     if (IsLogEnabled()) AddLogEntry(DeckDisplayName(deck) + " reshuffled");
 }

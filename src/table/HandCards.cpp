@@ -104,7 +104,6 @@ void DrawCardToHandWindow(std::int16_t deck, std::int16_t card) {
     RunningGame* game = CurrentGame();
     if (!game || !ValidDeck(deck) || !CardTable::Contains(card)) return;
     HandForm& hand = HandWindow(*game);
-    Game.nextDrawPositions[deck] = ClampToInt16(Game.nextDrawPositions[deck] + 1);
     // The window gives the card its element and its place.
     DrawIntoHand(card, Cards[card].owner, Cards[card].controlIndex, true);
     ShowInHandWindow(hand, card);
@@ -226,7 +225,6 @@ void DrawCardToOtherHand(std::int16_t deck, std::int16_t player) {
     const std::int16_t held = CountHandCards(player);
     const std::int16_t card = FindCard(deck, Game.nextDrawPositions[deck], false);
     if (card == -1) return;
-    Game.nextDrawPositions[deck] = ClampToInt16(Game.nextDrawPositions[deck] + 1);
     // A slot number, as for any card held by another seat.
     DrawIntoHand(card, player, ClampToInt16(held + 1), false);
     UpdateHandSizeCaptions();

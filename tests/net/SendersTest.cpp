@@ -2,6 +2,7 @@
 // outside direct play.
 #include "net/MultiplayerMgmt.h"
 #include "net/NetCommands.h"
+#include "state/CardStore.h"
 #include "state/Model.h"
 #include "state/TableState.h"
 
@@ -204,9 +205,9 @@ TEST_F(SendersTest, AShuffleIsSentOnceTheGameIsPlayedAndAfterItsEnd) {
 TEST_F(SendersTest, ADeckThatTurnsItsCardsAsItShufflesSendsTheTurnsToo) {
     Game.totalCards = 3;
     for (int card = 1; card <= 3; ++card) {
-        Cards[card].deck = card == 2 ? 1 : 0;
-        Cards[card].pilePosition = static_cast<std::int16_t>(card);
-        Cards[card].rotation = static_cast<std::int16_t>(card * 90);
+        WritableCards()[card].deck = card == 2 ? 1 : 0;
+        WritableCards()[card].pilePosition = static_cast<std::int16_t>(card);
+        WritableCards()[card].rotation = static_cast<std::int16_t>(card * 90);
     }
     SendRecorder recorder;
     NetOutbox().SendDeckShuffle(0);
@@ -224,10 +225,10 @@ TEST_F(SendersTest, TheDeckOrderListsDrawPositionsInCardOrderAndHidesOtherPlaces
     const std::vector<std::pair<std::int16_t, std::int16_t>> decksAndPlaces = {
         {0, 2}, {0, 1}, {0, kPileInPlay}, {1, 12}, {1, 1}, {1, kPileEliminated}};
     for (int card = 1; card <= 6; ++card) {
-        Cards[card].deck = decksAndPlaces[card - 1].first;
-        Cards[card].pilePosition = decksAndPlaces[card - 1].second;
+        WritableCards()[card].deck = decksAndPlaces[card - 1].first;
+        WritableCards()[card].pilePosition = decksAndPlaces[card - 1].second;
     }
-    Cards[5].inDiscardPile = kTrue;
+    WritableCards()[5].inDiscardPile = kTrue;
 
     EXPECT_EQ(DeckOrderText(0), "002001$$$");
     EXPECT_EQ(DeckOrderText(1), "012$$$$$$");

@@ -61,6 +61,11 @@ cases=(
   'src/table/SaveGameMgmt.cpp|    record.numMarkerCards[k] = 1;|pass'
   'src/state/CardTransitions.cpp|    Cards[card].faceShown = kTrue;|pass'
   'src/state/DecksMgmt.cpp|    CardRecord& c = Cards[card];|pass'
+  # The card table to write is the model's writers' alone.
+  'src/table/CardBodies.cpp|#include "state/CardStore.h"|fail'
+  'src/state/DecksMgmt.cpp|#include "state/CardStore.h"|fail'
+  'src/state/CardTransitions.cpp|#include "state/CardStore.h"|pass'
+  'src/state/SaveRecord.cpp|#include "state/CardStore.h"|pass'
 )
 
 failures=0

@@ -5,6 +5,7 @@
 #include "platform/Form.h"
 #include "platform/Seams.h"
 #include "services/DebugMgmt.h"
+#include "state/CardStore.h"
 #include "state/Model.h"
 
 #include <gtest/gtest.h>
@@ -94,9 +95,9 @@ TEST_F(DebugMgmtTest, TheCardUnderTheMouseIsDescribedInTheLabelOnlyInDebugMode) 
     label.SetCaption("untouched");
     label.SetVisible(false);
     Game.external_hand = kTrue;
-    Cards[12].inHand = kTrue;
-    Cards[12].faceShown = kTrue;
-    Cards[12].selectionMark = 1;
+    WritableCards()[12].inHand = kTrue;
+    WritableCards()[12].faceShown = kTrue;
+    WritableCards()[12].selectionMark = 1;
 
     UseGame("FALSE");
     CardDebugText(label, 3, "12", 40, 7);

@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "services/LogMgmt.h"
+#include "state/CardStore.h"
 #include "state/LogStore.h"
 #include "state/Model.h"
 
@@ -29,9 +30,9 @@ class LogMgmtTest : public GameFixture {
         Game.players[2].name = "Bo";
         Game.CurrentPlayer = 2;
         Game.decks[0].section = "COMMON 1";
-        Cards[3].key = "ace";
-        Cards[3].image = "ace.bmp";
-        Cards[3].deck = 0;
+        WritableCards()[3].key = "ace";
+        WritableCards()[3].image = "ace.bmp";
+        WritableCards()[3].deck = 0;
     }
 };
 
@@ -81,14 +82,14 @@ TEST_F(LogMgmtTest, CardEntriesAreWordedAsTheTableWritesThem) {
         {"flip to back",
          "log_card_actions=PLAY,FLIP",
          [] {
-             Cards[3].faceShown = kFalse;
+             WritableCards()[3].faceShown = kFalse;
              LogCardFlipped(3);
          },
          {"Card Flipped to back: Ace of Spades"}},
         {"flip to front",
          "log_card_actions=FLIP",
          [] {
-             Cards[3].faceShown = kTrue;
+             WritableCards()[3].faceShown = kTrue;
              LogCardFlipped(3);
          },
          {"Card Flipped to front: Ace of Spades"}},
@@ -108,7 +109,7 @@ TEST_F(LogMgmtTest, CardEntriesAreWordedAsTheTableWritesThem) {
         {"played face up with its number",
          "log_card_actions=PLAY\nadd_card_ID=TRUE",
          [] {
-             Cards[3].faceShown = kTrue;
+             WritableCards()[3].faceShown = kTrue;
              LogCardPlayed(3);
          },
          {"Card Played: Ace of Spades (#3)"}},
@@ -119,10 +120,10 @@ TEST_F(LogMgmtTest, CardEntriesAreWordedAsTheTableWritesThem) {
         {"rotated",
          "log_card_actions=ROTATE",
          [] {
-             Cards[3].faceShown = kTrue;
-             Cards[3].rotation = 90;
+             WritableCards()[3].faceShown = kTrue;
+             WritableCards()[3].rotation = 90;
              LogCardRotated(3);
-             Cards[3].rotation = 0;
+             WritableCards()[3].rotation = 0;
              LogCardRotated(3);
          },
          {"Card rotated (90) : Ace of Spades", "Card rotated to normal position: Ace of Spades"}},
@@ -138,14 +139,14 @@ TEST_F(LogMgmtTest, CardEntriesAreWordedAsTheTableWritesThem) {
          "log_card_actions=DISCARD",
          [] {
              Game.external_hand = kTrue;
-             Cards[3].inHand = kTrue;
+             WritableCards()[3].inHand = kTrue;
              LogCardDiscarded(3);
          },
          {"Card Discarded: <on hand>"}},
         {"a card without key is named by its image",
          "log_card_actions=DISCARD",
          [] {
-             Cards[3].key.clear();
+             WritableCards()[3].key.clear();
              LogCardDiscarded(3);
          },
          {"Card Discarded: ace.bmp"}},

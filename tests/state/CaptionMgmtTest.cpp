@@ -3,6 +3,7 @@
 
 #include "state/CaptionMgmt.h"
 #include "state/CardMgmt.h"
+#include "state/CardStore.h"
 #include "state/LayoutMgmt.h"
 #include "state/Model.h"
 #include "state/PlayerMgmt.h"
@@ -29,9 +30,9 @@ class CaptionMgmtTest : public testing::Test {
         Game.deckCount = 1;
         Game.external_hand = kTrue; // hands are told by the in-hand flag
         Game.totalCards = 1;
-        Cards[1] = NewCardRecord(0);
-        Cards[1].key = "ace";
-        Cards[1].image = "ace.gif";
+        WritableCards()[1] = NewCardRecord(0);
+        WritableCards()[1].key = "ace";
+        WritableCards()[1].image = "ace.gif";
         WriteGame("");
     }
     void TearDown() override {
@@ -77,9 +78,9 @@ TEST_F(CaptionMgmtTest, TheCardTipFillsItsDecksFormatWhenTheCardMayBeSeen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteGame(c.info);
-        Cards[1].owner = c.owner;
-        Cards[1].faceShown = ToFlag(c.faceShown);
-        Cards[1].inHand = ToFlag(c.inHand);
+        WritableCards()[1].owner = c.owner;
+        WritableCards()[1].faceShown = ToFlag(c.faceShown);
+        WritableCards()[1].inHand = ToFlag(c.inHand);
         Game.decks[0].cardTooltipFormat = c.format;
         EXPECT_EQ(CardTooltipText(1), c.tip);
     }
@@ -98,13 +99,13 @@ TEST_F(CaptionMgmtTest, TheInformationIsReadOncePerGame) {
 
 TEST_F(CaptionMgmtTest, PileTipsCountCardsInTheRightNumber) {
     Game.totalCards = 2;
-    Cards[2] = NewCardRecord(0);
-    Cards[1].pilePosition = 1;
-    Cards[2].pilePosition = 2;
+    WritableCards()[2] = NewCardRecord(0);
+    WritableCards()[1].pilePosition = 1;
+    WritableCards()[2].pilePosition = 2;
     Game.decks[0].count_cards_in_draw_pile = kTrue;
     EXPECT_EQ(DeckCountTips(0).drawPile, "[COMMON] (2 cards)");
     EXPECT_FALSE(DeckCountTips(0).discardPile.has_value());
-    Cards[2].inDiscardPile = kTrue;
+    WritableCards()[2].inDiscardPile = kTrue;
     Game.decks[0].count_cards_in_discard_pile = kTrue;
     Game.decks[0].name = "Stock";
     EXPECT_EQ(DeckCountTips(0).drawPile, "Stock (1 card)");
@@ -123,9 +124,9 @@ TEST_F(CaptionMgmtTest, TheCaptionNamesTheSeatsAndTheAdversarysHand) {
     Game.players[3].name = "Cy";
     Game.CurrentPlayer = 3;
     Game.GamePhase = kPhaseEnded;
-    Cards[1].owner = 1;
-    Cards[1].inHand = kTrue;
-    Cards[1].pilePosition = kPileInPlay;
+    WritableCards()[1].owner = 1;
+    WritableCards()[1].inHand = kTrue;
+    WritableCards()[1].pilePosition = kPileInPlay;
     EXPECT_EQ(TableCaption(), "Karvel Engine - 1.0.0 [Cy] - [Adversary hand: 1] *** END GAME ***");
     GameMode = kModeDirect;
     Model().NetPlayerData[1].seatId = "2";
@@ -146,7 +147,7 @@ TEST_F(CaptionMgmtTest, ACardTurnsToTheNextAngleOfItsDecksList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list + " from " + std::to_string(c.from));
         Game.decks[0].rotate = c.list;
-        Cards[1].rotation = c.from;
+        WritableCards()[1].rotation = c.from;
         EXPECT_EQ(NextRotationAngle(1), c.to);
     }
 }

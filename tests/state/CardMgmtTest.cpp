@@ -6,6 +6,7 @@
 #include "state/TableState.h"
 #include "state/ZOrder.h"
 
+#include "state/CardStore.h"
 #include "state/Model.h"
 #include <gmock/gmock.h>
 
@@ -22,8 +23,8 @@ class DealCardTest : public ::testing::Test {
         // Deck 0 common with cards 1..3, deck 1 of seat 2 with cards 4..5, in draw order.
         for (int card = 1; card <= 5; ++card) {
             const std::int16_t deck = card <= 3 ? 0 : 1;
-            Cards[card] = NewCardRecord(deck);
-            Cards[card].pilePosition = static_cast<std::int16_t>(deck == 0 ? card : card - 3);
+            WritableCards()[card] = NewCardRecord(deck);
+            WritableCards()[card].pilePosition = static_cast<std::int16_t>(deck == 0 ? card : card - 3);
         }
         Game.decks[1].owner = 2;
         Game.deckSizes[0] = 3;

@@ -3,6 +3,7 @@
 // a number that names no card.
 #include "ReaderTestSupport.h"
 
+#include "state/CardStore.h"
 #include "state/CardTransitions.h"
 #include "state/DecksMgmt.h"
 #include "state/TableState.h"
@@ -46,7 +47,7 @@ class CardTransitionsTest : public testing::Test {
         Game.CurrentPlayer = 1;
         Game.decks[kDeck].section = "COMMON 1";
         for (int n = 1; n <= 6; ++n) {
-            CardRecord& c = Cards[n];
+            CardRecord& c = WritableCards()[n];
             c = NewCardRecord(kDeck);
             c.key = "c" + std::to_string(n);
             c.pilePosition = static_cast<std::int16_t>(n);
@@ -277,7 +278,7 @@ TEST_F(CardTransitionsTest, ADrawIntoAHandShowsTheFaceAsTheDeckAndTheSeatSay) {
 // another deck's marks stay.
 TEST_F(CardTransitionsTest, TakesFromAPileAreSettledPerDeck) {
     Game.deckCount = 2;
-    Cards[6].deck = 1;
+    WritableCards()[6].deck = 1;
     MarkTakenFromPile(2);
     MarkTakenFromPile(6);
     SettlePileTakes(kDeck);

@@ -2,6 +2,8 @@
 // restricted actions, and splitting decks among the players and into parts.
 #include "ReaderTestSupport.h"
 
+#include "state/CardStore.h"
+#include "state/CardTransitions.h"
 #include "state/DecksMgmt.h"
 #include "state/EffectMgmt.h"
 #include "state/HandMgmt.h"
@@ -41,7 +43,7 @@ class DecksMgmtTest : public testing::Test {
         Game.decks[deck].section = "COMMON " + std::to_string(deck + 1);
         Game.decks[deck].firstCard = static_cast<std::int16_t>(Game.totalCards + 1);
         for (int i = 1; i <= n; ++i) {
-            CardRecord& c = Cards[++Game.totalCards];
+            CardRecord& c = WritableCards()[++Game.totalCards];
             c = NewCardRecord(static_cast<std::int16_t>(deck));
             c.owner = owner;
             c.key = "d" + std::to_string(deck) + "c" + std::to_string(i);
@@ -52,11 +54,13 @@ class DecksMgmtTest : public testing::Test {
         return deck;
     }
 
-    static void Give(int card, int slot) { Cards[card].effects[static_cast<std::size_t>(slot - 1)] = kTrue; }
+    static void Give(int card, int slot) {
+        WritableCards()[card].effects[static_cast<std::size_t>(slot - 1)] = kTrue;
+    }
     static void OnPlay(int card) { Give(card, 2); }
     static void Discarded(int card, int position) {
-        Cards[card].inDiscardPile = kTrue;
-        Cards[card].pilePosition = static_cast<std::int16_t>(position);
+        WritableCards()[card].inDiscardPile = kTrue;
+        WritableCards()[card].pilePosition = static_cast<std::int16_t>(position);
     }
     static std::vector<std::string> Keys(const std::vector<int>& cards) {
         std::vector<std::string> keys;
@@ -72,7 +76,7 @@ TEST_F(DecksMgmtTest, NoReshuffleKeepsCardOrderInEveryMode) {
     const int deck = AddDeck(5);
     Game.decks[deck].noReshuffle = kTrue;
     for (int card = 1; card <= 5; ++card) // positions run against card order
-        Cards[card].pilePosition = static_cast<std::int16_t>(6 - card);
+        WritableCards()[card].pilePosition = static_cast<std::int16_t>(6 - card);
     ShuffleDeck(0, false, true);
     EXPECT_THAT(DrawPile(0), ElementsAre(1, 2, 3, 4, 5));
     Discarded(3, 1);
@@ -84,8 +88,8 @@ TEST_F(DecksMgmtTest, DrawPileReshuffleLeavesTheDiscardPileAndTheTable) {
     AddDeck(7);
     Discarded(5, 1);
     Discarded(6, 2);
-    Cards[7].pilePosition = kPileInPlay;
-    Cards[7].controlIndex = 0;
+    WritableCards()[7].pilePosition = kPileInPlay;
+    WritableCards()[7].controlIndex = 0;
     for (int seed = 0; seed < 20; ++seed) {
         SeedRandom(seed);
         ShuffleDeck(0, false, true);
@@ -104,11 +108,11 @@ TEST_F(DecksMgmtTest, DiscardReshuffleJoinsBothPilesAndLeavesHandsAndTable) {
     AddDeck(8);
     Discarded(5, 1);
     Discarded(6, 2);
-    Cards[7].pilePosition = kPileInPlay;
-    Cards[7].controlIndex = 0;
-    Cards[8].pilePosition = kPileInPlay;
-    Cards[8].inHand = kTrue;
-    Cards[8].owner = 2;
+    WritableCards()[7].pilePosition = kPileInPlay;
+    WritableCards()[7].controlIndex = 0;
+    WritableCards()[8].pilePosition = kPileInPlay;
+    WritableCards()[8].inHand = kTrue;
+    WritableCards()[8].owner = 2;
     ShuffleDeck(0, true, false);
     std::vector<int> pile = DrawPile(0);
     std::sort(pile.begin(), pile.end());
@@ -127,7 +131,7 @@ TEST_F(DecksMgmtTest, FirstShuffleLeavesOnPlayAndHandCardsOutWithoutAGap) {
         Game.external_hand = ToFlag(externalHand);
         AddDeck(6);
         for (int card = 1; card <= 6; ++card)
-            Cards[card].pilePosition = 0;
+            WritableCards()[card].pilePosition = 0;
         OnPlay(2);
         Give(5, 1);
         DealOnHandCards();
@@ -145,8 +149,8 @@ TEST_F(DecksMgmtTest, DiscardedOnPlayCardIsShuffledBackRatherThanLost) {
     AddDeck(4);
     OnPlay(2);
     Discarded(2, 1);
-    Cards[3].pilePosition = 2; // closes the pile after card 2 left it
-    Cards[4].pilePosition = 3;
+    WritableCards()[3].pilePosition = 2; // closes the pile after card 2 left it
+    WritableCards()[4].pilePosition = 3;
     ShuffleDeck(0, true, false);
     EXPECT_FALSE(Cards[2].inDiscardPile);
     EXPECT_GE(Cards[2].pilePosition, 1);
@@ -160,9 +164,9 @@ TEST_F(DecksMgmtTest, OnPlayCardPutBackDuringPlayJoinsTheDrawPile) {
         SetUp();
         AddDeck(4);
         OnPlay(2);
-        Cards[2].pilePosition = 0; // put back from the table
-        Cards[3].pilePosition = 2;
-        Cards[4].pilePosition = 3;
+        WritableCards()[2].pilePosition = 0; // put back from the table
+        WritableCards()[3].pilePosition = 2;
+        WritableCards()[4].pilePosition = 3;
         Game.GamePhase = kPhasePlaying;
         ShuffleDeck(0, withDiscard, !withDiscard);
         std::vector<int> pile = DrawPile(0);
@@ -176,13 +180,13 @@ TEST_F(DecksMgmtTest, CardDiscardedFromATableHandIsReshuffledWithItsPileIntoNoHa
     // In a game whose hands lie on the table, a card discarded straight from its owner's area
     // keeps its in-hand flag; it lies in the discard pile all the same and must come back.
     AddDeck(4);
-    Cards[1].owner = 1;
-    Cards[1].inHand = kTrue;
-    Cards[1].faceShown = kTrue;
+    WritableCards()[1].owner = 1;
+    WritableCards()[1].inHand = kTrue;
+    WritableCards()[1].faceShown = kTrue;
     Discarded(1, 1);
-    Cards[2].pilePosition = 1;
-    Cards[3].pilePosition = 2;
-    Cards[4].pilePosition = 3;
+    WritableCards()[2].pilePosition = 1;
+    WritableCards()[3].pilePosition = 2;
+    WritableCards()[4].pilePosition = 3;
     ShuffleDeck(0, true, false);
     EXPECT_FALSE(Cards[1].inDiscardPile);
     // Back in the draw pile it lies face down in no hand, as the other side's copy of the order
@@ -199,7 +203,7 @@ TEST_F(DecksMgmtTest, ShuffleAndRotateTurnsCardsToAngleOfTheList) {
     AddDeck(30);
     Game.decks[0].rotate = "0,180";
     for (int card = 1; card <= 30; ++card)
-        Cards[card].rotation = 90;
+        WritableCards()[card].rotation = 90;
     ShuffleDeck(0, false, true);
     for (int card = 1; card <= 30; ++card)
         EXPECT_EQ(Cards[card].rotation, 0);
@@ -213,8 +217,8 @@ TEST_F(DecksMgmtTest, ShuffleAndRotateTurnsCardsToAngleOfTheList) {
 
 TEST_F(DecksMgmtTest, FindCardAndEmptyDeck) {
     AddDeck(4);
-    Cards[3].pilePosition = 2; // cards 2 and 3 share place 2
-    Cards[4].pilePosition = 5;
+    WritableCards()[3].pilePosition = 2; // cards 2 and 3 share place 2
+    WritableCards()[4].pilePosition = 5;
     EXPECT_EQ(FindCard(0, 2, false), 2);
     EXPECT_EQ(FindCard(0, 4, false), -1);
     EXPECT_EQ(FindCard(0, 1, true), -1);
@@ -228,7 +232,7 @@ TEST_F(DecksMgmtTest, FindCardAndEmptyDeck) {
 
 TEST_F(DecksMgmtTest, ListDrawPileCardsPassesOverFaceUpCardsAndStopsAtTheMaximum) {
     AddDeck(6);
-    Cards[2].faceShown = kTrue;
+    WritableCards()[2].faceShown = kTrue;
     Game.nextDrawPositions[0] = 1;
     EXPECT_THAT(ListDrawPileCards(0, 501), ElementsAre(1, 3, 4, 5, 6));
     EXPECT_THAT(ListDrawPileCards(0, 2), ElementsAre(1, 3));
@@ -241,9 +245,9 @@ TEST_F(DecksMgmtTest, HandCardsAreListedAndCountedInCardOrder) {
     Game.external_hand = kTrue;
     AddDeck(5);
     for (int card : {4, 2}) {
-        Cards[card].inHand = kTrue;
-        Cards[card].owner = 2;
-        Cards[card].pilePosition = kPileInPlay;
+        WritableCards()[card].inHand = kTrue;
+        WritableCards()[card].owner = 2;
+        WritableCards()[card].pilePosition = kPileInPlay;
     }
     EXPECT_EQ(CountHandCards(2), 2);
     EXPECT_THAT(ListHandCards(2), ElementsAre(2, 4));
@@ -310,7 +314,7 @@ TEST_F(DecksMgmtTest, SplitCardsGoUnderThePlayersDeckWithoutAGap) {
     Game.decks[0].split = kTrue;
     AddDeck(3, 1);
     OnPlay(5);
-    Cards[5].pilePosition = 0;
+    WritableCards()[5].pilePosition = 0;
     SplitDeckAmongPlayers();
     EXPECT_THAT(Keys(DrawPile(1)), ElementsAre("d1c1", "d1c2", "d0c1", "d0c2"));
     EXPECT_EQ(Game.deckSizes[1], 5);
@@ -321,10 +325,10 @@ TEST_F(DecksMgmtTest, SplitPassesOverPlacesWithoutACard) {
     Game.playerCount = 2;
     AddDeck(5);
     Game.decks[0].split = kTrue;
-    Cards[3].pilePosition = kPileInPlay; // an ON_HAND card dealt at load
-    Cards[3].inHand = kTrue;
-    Cards[4].pilePosition = 3;
-    Cards[5].pilePosition = 4;
+    WritableCards()[3].pilePosition = kPileInPlay; // an ON_HAND card dealt at load
+    WritableCards()[3].inHand = kTrue;
+    WritableCards()[4].pilePosition = 3;
+    WritableCards()[5].pilePosition = 4;
     Game.deckSizes[0] = 5;
     SplitDeckAmongPlayers();
     EXPECT_THAT(Keys(DrawPile(1)), ElementsAre("d0c1", "d0c4"));
@@ -337,7 +341,7 @@ TEST_F(DecksMgmtTest, SplitInTwoLeavesOddPlacesAndMovesEvenOnes) {
     AddDeck(7);
     Game.decks[0].splitCount = 2;
     Game.decks[0].noReshuffle = kTrue;
-    Cards[3].pilePosition = 0; // a hole at place 3 does not shift the turn
+    WritableCards()[3].pilePosition = 0; // a hole at place 3 does not shift the turn
     OnPlay(3);
     SplitDecks();
     ASSERT_EQ(Game.deckCount, 2);
@@ -388,9 +392,9 @@ TEST_F(DecksMgmtTest, SplittingStopsWhenTheDeckTableIsFull) {
 
 TEST_F(DecksMgmtTest, CloseDrawPileGapsClosesUpInOrder) {
     AddDeck(3);
-    Cards[1].pilePosition = 3;
-    Cards[2].pilePosition = 5;
-    Cards[3].pilePosition = 7;
+    WritableCards()[1].pilePosition = 3;
+    WritableCards()[2].pilePosition = 5;
+    WritableCards()[3].pilePosition = 7;
     Game.deckSizes[0] = 7;
     CloseDrawPileGaps(0, 3);
     EXPECT_EQ(Cards[1].pilePosition, 3);

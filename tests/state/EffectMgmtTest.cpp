@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "state/CardStore.h"
 #include "state/EffectMgmt.h"
 #include "state/Model.h"
 #include "state/PropertyMgmt.h"
@@ -104,7 +105,7 @@ TEST_F(EffectMgmtTest, CardEffectFlagsFollowTheCardLine) {
         {"peek++unknown", {kTrue, kFalse, kFalse, kFalse}}, // reading stops at the first empty name
     };
     for (const auto& c : cases) {
-        Cards[7].effects.fill(kTrue);
+        WritableCards()[7].effects.fill(kTrue);
         AssignCardEffects(7, c.effects);
         EXPECT_EQ(Cards[7].effects, c.flags) << c.effects;
     }
@@ -137,9 +138,9 @@ void MakeDeck(std::int16_t deck, std::int16_t owner, int first, int count) {
     Game.deckSizes[deck] = static_cast<std::int16_t>(count);
     Game.nextDrawPositions[deck] = 1;
     for (int i = 0; i < count; ++i) {
-        Cards[first + i] = NewCardRecord(deck);
-        Cards[first + i].owner = owner;
-        Cards[first + i].pilePosition = static_cast<std::int16_t>(i + 1);
+        WritableCards()[first + i] = NewCardRecord(deck);
+        WritableCards()[first + i].owner = owner;
+        WritableCards()[first + i].pilePosition = static_cast<std::int16_t>(i + 1);
     }
     Game.deckCount = std::max<std::int16_t>(Game.deckCount, static_cast<std::int16_t>(deck + 1));
     Game.totalCards = std::max<std::int16_t>(Game.totalCards, static_cast<std::int16_t>(first + count - 1));
@@ -220,8 +221,8 @@ TEST_F(EffectMgmtTest, PlayerDeckOnHandCardsGoToTheirOwnerAfterTheOpeningDeal) {
     MakeDeck(1, 2, 5, 6);
     // The opening deal gave player 2 the first two cards of its deck.
     for (int card : {5, 6}) {
-        Cards[card].pilePosition = kPileInPlay;
-        Cards[card].inHand = kTrue;
+        WritableCards()[card].pilePosition = kPileInPlay;
+        WritableCards()[card].inHand = kTrue;
     }
     Game.nextDrawPositions[1] = 3;
     LoadedCardControls = 2;
@@ -268,10 +269,10 @@ TEST_F(EffectMgmtTest, OnHandCardsThatNobodyCanTakeGoBackIntoTheirDrawPile) {
         // As the reader leaves them: ON_HAND cards wait in a hand for the opening deal.
         for (int card : {1, 3}) {
             AssignCardEffects(static_cast<std::int16_t>(card), "ON_HAND");
-            Cards[card].inHand = kTrue;
-            Cards[card].pilePosition = kPileInPlay;
+            WritableCards()[card].inHand = kTrue;
+            WritableCards()[card].pilePosition = kPileInPlay;
         }
-        Cards[2].pilePosition = 1;
+        WritableCards()[2].pilePosition = 1;
         ProcessOnHandCards();
         for (int card = 1; card <= 3; ++card) {
             EXPECT_EQ(Cards[card].inHand, kFalse) << card;
@@ -288,12 +289,12 @@ TEST_F(EffectMgmtTest, OnHandCardsFlaggedAtLoadEachGetTheirOwnPlaceInTheHandWind
     Game.external_hand = kTrue;
     MakeDeck(0, 2, 1, 4);
     // Dealt by the opening deal, and flagged in hand at load as ON_HAND cards.
-    Cards[1].inHand = kTrue;
-    Cards[1].pilePosition = kPileInPlay;
+    WritableCards()[1].inHand = kTrue;
+    WritableCards()[1].pilePosition = kPileInPlay;
     for (int card : {2, 3}) {
         AssignCardEffects(static_cast<std::int16_t>(card), "ON_HAND");
-        Cards[card].inHand = kTrue;
-        Cards[card].pilePosition = kPileInPlay;
+        WritableCards()[card].inHand = kTrue;
+        WritableCards()[card].pilePosition = kPileInPlay;
     }
     ProcessOnHandCards();
     EXPECT_EQ(Cards[2].handLeft, 450);

@@ -1,6 +1,7 @@
 // The in-hand test in both hand modes, and the opening move of the ON_HAND cards.
 #include "state/HandMgmt.h"
 #include "RecordingView.h"
+#include "state/CardStore.h"
 #include "state/EffectMgmt.h"
 #include "state/Model.h"
 #include "state/PlayerMgmt.h"
@@ -19,8 +20,8 @@ class HandMgmtTest : public testing::Test {
         Game.playerCount = 2;
         Game.players[1].hasTableArea = kTrue;
         PlayerAreas[0] = PlayerAreaShape{1000, 2000, 1000, 3000, true, 0};
-        Cards[1].owner = 1;
-        Cards[1].controlIndex = 0;
+        WritableCards()[1].owner = 1;
+        WritableCards()[1].controlIndex = 0;
         view = std::make_unique<RecordingView>();
         view->pictures = [this](int control) -> std::optional<CardPictureRect> {
             if (control != 0) return std::nullopt;
@@ -51,19 +52,19 @@ TEST_F(HandMgmtTest, NoHandWithoutControlOwnerOrArea) {
     EXPECT_FALSE(IsCardInHand(-1, 1));
     EXPECT_FALSE(IsCardInHand(5, 1)); // no such control
     EXPECT_FALSE(IsCardInHand(0, -1));
-    Cards[1].owner = 0;
+    WritableCards()[1].owner = 0;
     EXPECT_FALSE(IsCardInHand(0, 1));
-    Cards[1].owner = 2; // seat 2 has no table area
+    WritableCards()[1].owner = 2; // seat 2 has no table area
     EXPECT_FALSE(IsCardInHand(0, 1));
     view.reset(); // no table window
-    Cards[1].owner = 1;
+    WritableCards()[1].owner = 1;
     EXPECT_FALSE(IsCardInHand(0, 1));
 }
 
 TEST_F(HandMgmtTest, HandWindowGameAsksTheFlagOnly) {
     Game.external_hand = kTrue;
     EXPECT_FALSE(IsCardInHand(0, 1));
-    Cards[2].inHand = kTrue;
+    WritableCards()[2].inHand = kTrue;
     EXPECT_TRUE(IsCardInHand(-1, 2));
 }
 
@@ -71,8 +72,8 @@ TEST_F(HandMgmtTest, OnHandCardsGoIntoTheirHandsAtTheStart) {
     EffectDef[1].name = kOnHand;
     EffectDef[2].name = kOnPlay;
     Game.effectCount = 2;
-    Cards[2].effects[0] = kTrue;
-    Cards[3].effects[1] = kTrue;
+    WritableCards()[2].effects[0] = kTrue;
+    WritableCards()[3].effects[1] = kTrue;
     DealOnHandCards();
     EXPECT_EQ(Cards[2].pilePosition, kPileInPlay);
     EXPECT_TRUE(Cards[2].inHand);

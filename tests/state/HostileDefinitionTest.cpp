@@ -2,6 +2,7 @@
 // with its message where it is read, and no checked table's throw ever gets out.
 #include "ReaderTestSupport.h"
 
+#include "state/CardTransitions.h"
 #include "state/DecksMgmt.h"
 #include "state/MarkersMgmt.h"
 #include "state/Model.h"

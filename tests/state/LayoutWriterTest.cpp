@@ -3,6 +3,7 @@
 #include "ReaderTestSupport.h"
 
 #include "common/Helpers.h"
+#include "state/CardStore.h"
 #include "state/LayoutMgmt.h"
 #include "state/MarkersMgmt.h"
 #include "state/PlayerMgmt.h"
@@ -117,9 +118,9 @@ TEST_F(LayoutWriterTest, WithoutMarkersTheCountIsZeroAndOlderLinesStay) {
 TEST_F(LayoutWriterTest, OnlyOnPlayCardsOnTheTableGetTheirPlaceWithTheirRotation) {
     // Cards 1 (ON_PLAY) and 2 lie on controls 3 and 4 and are stacked; card 1 again on control 5,
     // which the stacking order does not list, and control 6 shows no card.
-    Cards[1].controlIndex = 3;
-    Cards[1].rotation = 90;
-    Cards[2].controlIndex = 4;
+    WritableCards()[1].controlIndex = 3;
+    WritableCards()[1].rotation = 90;
+    WritableCards()[2].controlIndex = 4;
     BringToFrontZOrder(kZCard, 1, 0);
     BringToFrontZOrder(kZCard, 2, 0);
     layout.cards = {{3, "1", 700, 800.5}, {4, "2", 1, 1}, {5, "1", 2, 2}, {6, "", 3, 3}};

@@ -2,6 +2,7 @@
 // freshly started program's values in every table, with no window about.
 #include "TestSupport.h"
 
+#include "state/CardStore.h"
 #include "state/GameMgmt.h"
 #include "state/HandMgmt.h"
 #include "state/Helpers.h"
@@ -31,7 +32,7 @@ TEST(Model, ResetBringsBackAFreshProgramsValuesInEveryTable) {
         {"Game", [] { Game.totalCards = 9; }, [] { return Game.totalCards == 0; }},
         {"seat names", [] { Game.players[8].name = "x"; },
          [] { return Game.players[8].name == "Arbitrator"; }},
-        {"Cards", [] { Cards[500].key = "K"; }, [] { return Cards[500].key.empty(); }},
+        {"Cards", [] { WritableCards()[500].key = "K"; }, [] { return WritableCards()[500].key.empty(); }},
         {"CurrentGameFile", [] { CurrentGameFile = "a.game"; }, [] { return CurrentGameFile.empty(); }},
         {"GameMode", [] { GameMode = kModeDirect; }, [] { return GameMode == kModeLocal; }},
         {"DesignMode", [] { DesignMode = kTrue; }, [] { return DesignMode == kFalse; }},
@@ -123,8 +124,8 @@ TEST(Model, RunsWithoutAWindow) {
     Game.playerCount = 1;
     Game.players[1].hasTableArea = kTrue;
     PlayerAreas[0] = PlayerAreaShape{0, 0, 10000, 10000, true, 0};
-    Cards[1].owner = 1;
-    Cards[1].controlIndex = 0;
+    WritableCards()[1].owner = 1;
+    WritableCards()[1].controlIndex = 0;
     EXPECT_FALSE(IsCardInHand(0, 1)) << "without a table no card lies on it";
     BringToFrontZOrder(kZCard, 1, 0);
     EXPECT_NO_THROW(ApplyZOrder());

@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 
+#include "state/CardStore.h"
 #include "state/PropertyMgmt.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,15 @@ class ReportsTest : public GameFixture {
         SetCard(1, 0, 1, "gold=3|name=Ship");
         SetCard(2, 1, 2, "gold=4");
         SetCard(3, -1, 2, "gold=10");
-        Cards[3].inHand = kTrue;
+        WritableCards()[3].inHand = kTrue;
         SetCard(4, 2, 1, "gold=100");
-        Cards[4].inDiscardPile = kTrue;
+        WritableCards()[4].inDiscardPile = kTrue;
     }
 
     static void SetCard(int card, int control, int owner, const std::string& properties) {
-        Cards[card].controlIndex = static_cast<std::int16_t>(control);
-        Cards[card].owner = static_cast<std::int16_t>(owner);
-        Cards[card].properties = properties;
+        WritableCards()[card].controlIndex = static_cast<std::int16_t>(control);
+        WritableCards()[card].owner = static_cast<std::int16_t>(owner);
+        WritableCards()[card].properties = properties;
     }
 
     static void Define(const ReportRecord& report) {
@@ -69,7 +70,7 @@ TEST_F(ReportsTest, EachScopeCountsItsOwnCards) {
         Define(c.report);
         EXPECT_EQ(ReportLines(), std::vector<std::string>{"*** t: " + std::to_string(c.total)}) << c.what;
     }
-    Cards[2].selectionMark = 1;
+    WritableCards()[2].selectionMark = 1;
     Define({kReportSum, kScopeSelected, "t", "gold", kFalse, ""});
     EXPECT_EQ(ReportLines(), std::vector<std::string>{"*** t: 4"});
     Define({kReportSum, kScopeSelected, "t", "gold", kTrue, ""});
@@ -77,8 +78,8 @@ TEST_F(ReportsTest, EachScopeCountsItsOwnCards) {
 }
 
 TEST_F(ReportsTest, ASumBeyondSixteenBitsStopsAtTheLimit) {
-    Cards[1].properties = "gold=30000";
-    Cards[2].properties = "gold=30000";
+    WritableCards()[1].properties = "gold=30000";
+    WritableCards()[2].properties = "gold=30000";
     Define({kReportSum, kScopeAll, "Gold", "gold", kFalse, ""});
     EXPECT_EQ(ReportLines(), std::vector<std::string>{"*** Gold: 32767"});
 }
@@ -90,12 +91,12 @@ TEST_F(ReportsTest, TheStatisticsListEachDeckWithItsEliminatedAndDiscardedCards)
     Game.deckSizes[2] = 1;
     Game.decks[0].section = "COMMON 1";
     Game.decks[2].section = "DECK 1 PLAYER 1";
-    Cards[1].image = "ship.bmp";
-    Cards[1].eliminated = kTrue;
-    Cards[2].image = "storm.bmp";
-    Cards[2].eliminated = kTrue;
-    Cards[4].deck = 2;
-    Cards[3].deck = 0;
+    WritableCards()[1].image = "ship.bmp";
+    WritableCards()[1].eliminated = kTrue;
+    WritableCards()[2].image = "storm.bmp";
+    WritableCards()[2].eliminated = kTrue;
+    WritableCards()[4].deck = 2;
+    WritableCards()[3].deck = 0;
     EXPECT_EQ(EndGameStatistics(),
               (std::vector<std::string>{" ", "*** End Game Statistics", "     > COMMON 1",
                                         "             ship.bmp eliminated",

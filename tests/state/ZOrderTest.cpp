@@ -1,5 +1,6 @@
 #include "state/ZOrder.h"
 #include "RecordingView.h"
+#include "state/CardStore.h"
 #include "state/Model.h"
 
 #include <gtest/gtest.h>
@@ -126,8 +127,8 @@ TEST_F(ZOrderTest, ACountOutsideTheTableIsKeptInside) {
 
 TEST_F(ZOrderTest, FindsCardsByTheirControlIndex) {
     EXPECT_EQ(FindCardInZOrder(0), -1) << "empty list";
-    Cards[5].controlIndex = 2;
-    Cards[9].controlIndex = 0;
+    WritableCards()[5].controlIndex = 2;
+    WritableCards()[9].controlIndex = 0;
     SetList({{2, 2}, {1, 5}, {1, 9}, {1, 700}});
     EXPECT_EQ(FindCardInZOrder(2), 2) << "not the marker with index 2";
     EXPECT_EQ(FindCardInZOrder(0), 3);
@@ -137,10 +138,10 @@ TEST_F(ZOrderTest, FindsCardsByTheirControlIndex) {
 TEST_F(ZOrderTest, ApplyRestacksExistingControlsInListOrder) {
     RecordingView view;
     view.missing = {{3, 8}};
-    Cards[1].controlIndex = 4;
-    Cards[2].controlIndex = 6;
-    Cards[2].inDiscardPile = kTrue; // gone to its pile
-    Cards[3].controlIndex = -1;     // no control
+    WritableCards()[1].controlIndex = 4;
+    WritableCards()[2].controlIndex = 6;
+    WritableCards()[2].inDiscardPile = kTrue; // gone to its pile
+    WritableCards()[3].controlIndex = -1;     // no control
     SetList({{1, 1}, {2, 0}, {1, 2}, {3, 8}, {1, 3}, {7, 1}, {1, 0}, {1, 999}, {3, 1}});
     ApplyZOrder();
     EXPECT_EQ(view.broughtToFront, (Pairs{{1, 4}, {2, 0}, {3, 1}}));

@@ -4,6 +4,7 @@
 #include "CardActionsSupport.h"
 
 #include "platform/TestDriver.h"
+#include "state/CardStore.h"
 #include "state/DecksMgmt.h"
 #include "state/HandMgmt.h"
 #include "state/LogStore.h"
@@ -127,7 +128,7 @@ TEST_F(CardActionsTest, DrawingChecksTheOpponentTheEmptyDeckTheRestrictionAndThe
         if (c.empty) Game.nextDrawPositions[0] = static_cast<std::int16_t>(Game.deckSizes[0] + 1);
         if (c.deck == "restricted_actions=DRAW") {
             // The top card is another seat's: the restriction holds for it.
-            Cards[FindCard(0, Game.nextDrawPositions[0], false)].owner = 2;
+            WritableCards()[FindCard(0, Game.nextDrawPositions[0], false)].owner = 2;
         }
         const std::string before = Snapshot();
         recorder.sent.clear();
@@ -334,7 +335,7 @@ TEST_F(CardActionsTest, CardsDrawnIntoASeatsAreaLieInARowInsideItAndTheOtherSide
     // The other side's draw lands at the area's place; the acting side's move follows it there.
     const std::int16_t mirrored = FindCard(0, Game.nextDrawPositions[0], false);
     const std::int16_t control = NewCardControl();
-    Cards[mirrored].owner = 1;
+    WritableCards()[mirrored].owner = 1;
     actions().DrawNewCard(0, mirrored, control, true);
     const controls::TranspImg& image = *table().crd(control);
     EXPECT_NEAR(image.Surface().Left() + image.GetOriginLeft(), PlayerAreas[0].left + 50, 8);
@@ -383,7 +384,7 @@ TEST_F(CardActionsTest, ADrawToHandDeckLaysTheCard50TwipsIntoTheDrawersAreaAndTh
     // The other side's draw repeated here: a new control, the card the other seat's.
     const std::int16_t mirrored = FindCard(0, Game.nextDrawPositions[0], false);
     const std::int16_t control = NewCardControl();
-    Cards[mirrored].owner = 2;
+    WritableCards()[mirrored].owner = 2;
     actions().DrawNewCard(0, mirrored, control, true);
     EXPECT_EQ(table().crd(control)->GetPictureName(), Game.backImages[0]);
     EXPECT_EQ(Cards[mirrored].faceShown, kFalse);
@@ -509,8 +510,8 @@ TEST_F(CardActionsTest, AFlipIsLoggedUnlessItTurnsAnotherSeatsHandCardThisSideDo
                           Case{"another seat's card never shown here", 2, false, ""}}) {
         SCOPED_TRACE(c.name);
         const std::int16_t card = DealtCardOf(c.seat);
-        Cards[card].faceShown = ToFlag(c.shownBefore);
-        Cards[card].keptFaceDown = ToFlag(!c.shownBefore);
+        WritableCards()[card].faceShown = ToFlag(c.shownBefore);
+        WritableCards()[card].keptFaceDown = ToFlag(!c.shownBefore);
         const int before = LogCount;
         actions().MenuCard = Cards[card].controlIndex;
         actions().Flip_Click();
@@ -530,7 +531,7 @@ TEST_F(CardActionsTest, ATurnedCardTakenFaceUpShowsItsFaceTurnedAndLogsTheTurn) 
     const std::int16_t card = DealtCardOf(2);
     const std::int16_t element = Cards[card].controlIndex;
     MoveOutOfAreas(element);
-    Cards[card].rotation = 90;
+    WritableCards()[card].rotation = 90;
     actions().MenuCard = element;
     actions().TakeCardMenuItem_Click();
     EXPECT_EQ(table().crd(element)->GetPictureName(), FacePathOf(card));
@@ -552,7 +553,7 @@ TEST_F(CardActionsTest, AFlipTurnsWhetherTheCardIsKeptFaceDownWhateverThisSideSh
     for (const Case& k : {Case{1, true, true}, Case{2, true, false}, Case{1, false, false}}) {
         SCOPED_TRACE(testing::Message() << "seat " << k.seat << ", kept face down " << k.keptBefore);
         const std::int16_t card = DealtCardOf(k.seat);
-        Cards[card].keptFaceDown = ToFlag(k.keptBefore);
+        WritableCards()[card].keptFaceDown = ToFlag(k.keptBefore);
         actions().MenuCard = Cards[card].controlIndex;
         actions().Flip_Click();
         EXPECT_EQ(Cards[card].keptFaceDown, ToFlag(!k.keptBefore));
@@ -667,7 +668,7 @@ TEST_F(CardActionsTest, PlayingBackTheTopCardShowsItFaceUpBesideThePileAndThePil
     ASSERT_TRUE(Start(TwoSeatGame("draw_last_discard=TRUE\nzoom=150")));
     const std::int16_t first = DealtCardOf(1);
     const std::int16_t second = DealtCardOf(2);
-    Cards[second].owner = 1;
+    WritableCards()[second].owner = 1;
     for (std::int16_t card : {first, second}) {
         actions().MenuCard = Cards[card].controlIndex;
         actions().Flip_Click(); // the first goes face down, so does the second

@@ -4,6 +4,7 @@
 #include "CardActionsSupport.h"
 
 #include "platform/TestDriver.h"
+#include "state/CardStore.h"
 #include "state/DecksMgmt.h"
 #include "state/HandMgmt.h"
 #include "state/LogStore.h"
@@ -46,8 +47,8 @@ TEST_F(CardSelectionTest, InfoIsOfferedOnACommonCardWhoseFaceShows) {
           Case{"own, face down", 1, false, true}, Case{"another seat's, face up", 2, true, true},
           Case{"another seat's, face down", 2, false, false}}) {
         SCOPED_TRACE(c.name);
-        Cards[card].owner = c.owner;
-        Cards[card].faceShown = ToFlag(c.faceShown);
+        WritableCards()[card].owner = c.owner;
+        WritableCards()[card].faceShown = ToFlag(c.faceShown);
         actions().crd_MouseDown(element, 2, 0, {});
         EXPECT_EQ(actions().InfoMenuItem.Visible(), c.offered);
     }
@@ -107,8 +108,8 @@ TEST_F(CardSelectionTest, AFollowerDraggedIntoItsOwnersHandHidesItsFaceAndOutAga
         const std::int16_t element = Cards[other].controlIndex;
         MoveOutOfAreas(Cards[own].controlIndex);
         MoveOutOfAreas(element, 1500);
-        Cards[other].faceShown = kTrue;
-        Cards[other].keptFaceDown = ToFlag(keptDown);
+        WritableCards()[other].faceShown = kTrue;
+        WritableCards()[other].keptFaceDown = ToFlag(keptDown);
         ToggleCardSelection(Cards[own].controlIndex);
         ToggleCardSelection(element);
         // From the open table to the middle of Bob's area, in whole pixels.
@@ -242,8 +243,8 @@ TEST_F(CardSelectionTest, ACardThatFollowsADragIntoOrOutOfAHandIsHeldOrPlayedAsT
     const std::int16_t element = Cards[follower].controlIndex;
     MoveOutOfAreas(Cards[dragged].controlIndex);
     MoveOutOfAreas(element, 1500);
-    Cards[dragged].inHand = kFalse;
-    Cards[follower].inHand = kFalse;
+    WritableCards()[dragged].inHand = kFalse;
+    WritableCards()[follower].inHand = kFalse;
     ToggleCardSelection(Cards[dragged].controlIndex);
     ToggleCardSelection(element);
     // The follower goes into the middle of its owner's area, then back out of it.

@@ -3,6 +3,7 @@
 #include "TableTestSupport.h"
 
 #include "platform/Picture.h"
+#include "state/CardStore.h"
 #include "state/LogStore.h"
 #include "state/MarkersMgmt.h"
 #include "state/ZOrder.h"
@@ -211,7 +212,7 @@ TEST_F(CarriedMarkersTest, MarkersKeepTheirPlaceOnATurnedCard) {
     for (const Case& c :
          std::vector<Case>{{"to 90", 90, 150, 150}, {"to 270, a wide marker", 270, 300, 90}}) {
         SCOPED_TRACE(c.name);
-        Cards[CardOf(0)].rotation = 0;
+        WritableCards()[CardOf(0)].rotation = 0;
         table.crd(0)->rotation(0);
         // On the picture, `along` below the control's top edge and `across` right of its left edge
         // (whole pixels).

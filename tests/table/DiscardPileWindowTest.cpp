@@ -3,6 +3,7 @@
 #include "CardActionsSupport.h"
 
 #include "platform/TestDriver.h"
+#include "state/CardStore.h"
 #include "state/DecksMgmt.h"
 #include "state/HandMgmt.h"
 #include "table/DiscardPileForm.h"
@@ -36,7 +37,7 @@ class DiscardPileWindowTest : public CardTableTest {
         for (int k = 0; k < n; ++k) {
             const std::int16_t card = FindCard(0, Game.nextDrawPositions[0], false);
             Game.nextDrawPositions[0] = static_cast<std::int16_t>(Game.nextDrawPositions[0] + 1);
-            CardRecord& c = Cards[card];
+            CardRecord& c = WritableCards()[card];
             c.inDiscardPile = kTrue;
             c.pilePosition = Game.nextDiscardPositions[0];
             Game.nextDiscardPositions[0] = static_cast<std::int16_t>(Game.nextDiscardPositions[0] + 1);
@@ -176,10 +177,10 @@ TEST_F(DiscardPileWindowTest, WithoutChoosingTheMenuNeverOpensAndAFullHandTakesN
         StartWithPile(2, c.gameExtra, c.deckExtra);
         // One card already held by seat 1 (on the table, or in the hand window).
         const std::int16_t held = FindCard(0, Game.nextDrawPositions[0], false);
-        Cards[held].owner = 1;
+        WritableCards()[held].owner = 1;
         if (Game.external_hand != kFalse) {
-            Cards[held].inHand = kTrue;
-            Cards[held].pilePosition = kPileInPlay;
+            WritableCards()[held].inHand = kTrue;
+            WritableCards()[held].pilePosition = kPileInPlay;
         } else {
             const std::int16_t control = TakePileCardToTable(held, 1, 1);
             ASSERT_EQ(actions().CardOfElement(control), held);

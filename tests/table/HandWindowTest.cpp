@@ -6,6 +6,7 @@
 #include "platform/TestDriver.h"
 #include "platform/Timer.h"
 #include "state/CardMgmt.h"
+#include "state/CardStore.h"
 #include "state/DecksMgmt.h"
 #include "state/HandMgmt.h"
 #include "table/HandCards.h"
@@ -89,8 +90,8 @@ TEST_F(HandWindowTest, TheFirstOpeningCascadesAndALaterOneRestoresPlacesAndPutsN
     hand.form.Move(1500, 1200, 7000, 5000);
     const int width = hand.form.Width();
     UnloadHandForm(game());
-    Cards[held[2]].handLeft = -1;
-    Cards[held[2]].handTop = -1;
+    WritableCards()[held[2]].handLeft = -1;
+    WritableCards()[held[2]].handTop = -1;
     ShowHandForm(game());
     EXPECT_EQ(hand.form.Left(), 1500);
     EXPECT_EQ(hand.form.Width(), width);
@@ -375,8 +376,8 @@ TEST_F(HandWindowTest, MoveToHandTakesATableCardIntoTheWindowAndThePeerPutsItInT
     const std::int16_t card = DealtCardOfControl();
     ASSERT_NE(card, 0);
     const std::int16_t element = Cards[card].controlIndex;
-    Cards[card].rotation = 90;
-    Cards[card].selectionMark = 1;
+    WritableCards()[card].rotation = 90;
+    WritableCards()[card].selectionMark = 1;
     recorder.sent.clear();
     std::string atSend;
     recorder.onSend = [&](const std::string&) { atSend = Snapshot(); };
@@ -400,7 +401,7 @@ TEST_F(HandWindowTest, MoveToHandTakesATableCardIntoTheWindowAndThePeerPutsItInT
     ASSERT_TRUE(StartHands(0, "drawToTable=TRUE"));
     actions().DeckImg_DblClick(0);
     const std::int16_t theirs = DealtCardOfControl();
-    Cards[theirs].owner = 2;
+    WritableCards()[theirs].owner = 2;
     PutCardInHand(theirs, Cards[theirs].controlIndex, 2);
     EXPECT_EQ(Cards[theirs].inHand, kTrue);
     EXPECT_EQ(Cards[theirs].controlIndex, 1);
@@ -532,10 +533,10 @@ TEST_F(HandWindowTest, AfterALoadOwnHandCardsShowTheirFacesAndOthersTheirBacks) 
             continue;
         }
         // As a save of the other seat would leave them: its card face up, this seat's face down.
-        Cards[theirs].faceShown = kTrue;
+        WritableCards()[theirs].faceShown = kTrue;
         LoadCardPicture(Cards[theirs].controlIndex, theirs, false, true);
-        Cards[mine].faceShown = kFalse;
-        Cards[mine].keptFaceDown = ToFlag(c.keptDown);
+        WritableCards()[mine].faceShown = kFalse;
+        WritableCards()[mine].keptFaceDown = ToFlag(c.keptDown);
         LoadCardPicture(Cards[mine].controlIndex, mine, true, true);
         AllCardsVisible = ToFlag(c.allVisible);
         const std::string before = Snapshot();

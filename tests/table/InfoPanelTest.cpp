@@ -2,6 +2,7 @@
 // tells of the card under the mouse.
 #include "TableTestSupport.h"
 
+#include "state/CardStore.h"
 #include "state/GameMgmt.h"
 #include "table/InfoPanel.h"
 
@@ -56,9 +57,9 @@ TEST_F(InfoPanelTest, HandLabelsCountEachSeatsHandWithAtMostTwelveIcons) {
 
     // Seat 1 holds 15 cards: the count says so and all twelve icons show.
     for (int card = 1; card <= 16; ++card) {
-        Cards[card].owner = card <= 15 ? 1 : 0;
-        Cards[card].inHand = ToFlag(card <= 15);
-        Cards[card].pilePosition = card <= 15 ? kPileInPlay : 1;
+        WritableCards()[card].owner = card <= 15 ? 1 : 0;
+        WritableCards()[card].inHand = ToFlag(card <= 15);
+        WritableCards()[card].pilePosition = card <= 15 ? kPileInPlay : 1;
     }
     UpdateHandSizeCaptions();
     EXPECT_EQ(table.HandLabel(0)->Caption(), "Ann (15)");
@@ -98,8 +99,8 @@ TEST_F(InfoPanelTest, TheCardShownLastShowsItsPictureOfNowWhenHoveredAgain) {
     ASSERT_TRUE(fixture.Start(PanelGame("width=3000\nshowZoom=TRUE", false, 1)));
     table.setSB();
     const std::int16_t card = tabletest::DealtCardOf(1);
-    Cards[card].owner = 0; // on the table, common
-    Cards[card].inHand = kFalse;
+    WritableCards()[card].owner = 0; // on the table, common
+    WritableCards()[card].inHand = kFalse;
     const std::string face = GameImagePath(Cards[card].image);
     struct Step {
         const char* name;
@@ -112,8 +113,8 @@ TEST_F(InfoPanelTest, TheCardShownLastShowsItsPictureOfNowWhenHoveredAgain) {
           Step{"flipped back up", 0, true, face},
           Step{"taken into another seat's hand", 2, false, Game.backImages[0]}}) {
         SCOPED_TRACE(s.name);
-        Cards[card].owner = s.owner;
-        Cards[card].faceShown = ToFlag(s.faceShown);
+        WritableCards()[card].owner = s.owner;
+        WritableCards()[card].faceShown = ToFlag(s.faceShown);
         ShowCardInfo(table, card);
         EXPECT_EQ(table.ZoomImg.GetPictureName(), s.shown);
     }

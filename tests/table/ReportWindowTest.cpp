@@ -3,6 +3,7 @@
 
 #include "platform/Keys.h"
 #include "platform/TestDriver.h"
+#include "state/CardStore.h"
 #include "state/GameMgmt.h"
 #include "state/OptionMgmt.h"
 #include "state/PlayerMgmt.h"
@@ -36,8 +37,8 @@ TEST_F(GameFixture, TheReportWindowOfAnEndedSampleGameShowsItsReportsThenItsStat
     LoadPlayerNames(path);
     ASSERT_TRUE(LoadGameDefinition(path));
     ASSERT_EQ(ReportCount, 4);
-    Cards[1].eliminated = kTrue;
-    Cards[2].inDiscardPile = kTrue;
+    WritableCards()[1].eliminated = kTrue;
+    WritableCards()[2].inDiscardPile = kTrue;
     Game.GamePhase = kPhaseEnded;
 
     ReportForm window;

@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Ini.h"
 #include "services/DiceRoller.h"
+#include "state/CardStore.h"
 #include "state/DecksMgmt.h"
 #include "state/Helpers.h"
 #include "state/LogStore.h"
@@ -98,7 +99,7 @@ class SaveGameTest : public testing::Test {
         ASSERT_NE(first, nullptr);
         first->Surface().Move(4500, 3000);
         const int turned = std::atoi(table.crd(1)->Surface().Tag().c_str());
-        Cards[turned].rotation = 90;
+        WritableCards()[turned].rotation = 90;
 
         markers.numbers[0] = {3015, 4515, "HP: 9", "0"};
         markers.numbers[1] = {600, 600, "deleted", "-1"};
@@ -541,7 +542,7 @@ TEST(SaveGameOnTheTable, TheTablesOwnMarkersAreSavedAndMadeAgain) {
 
     // On a card that lies face down the marker is hidden with the card's face.
     const int card = std::atoi(table.crd(0)->Surface().Tag().c_str());
-    Cards[card].faceShown = kFalse;
+    WritableCards()[card].faceShown = kFalse;
     ASSERT_TRUE(SaveGame("table.save"));
     ASSERT_TRUE(LoadSavedGame("table.save", false));
     EXPECT_FALSE(table.mrk(0)->Surface().Visible());

@@ -6,6 +6,7 @@
 #include "platform/Keys.h"
 #include "platform/TestDriver.h"
 #include "services/GameHelp.h"
+#include "state/CardStore.h"
 #include "table/NotesForm.h"
 #include "table/ZoomForm.h"
 
@@ -32,7 +33,7 @@ class SmallDialogsTest : public GameFixture {
 TEST_F(SmallDialogsTest, TheZoomWindowIsAMarginLargerThanTheCardAndClosesOnAnyKey) {
     folder_.Write("cards/wide.bmp",
                   testimages::BmpOf(platform::Picture(200, 120, platform::MakeColour(0, 128, 0))));
-    Cards[5].image = "WIDE.BMP";
+    WritableCards()[5].image = "WIDE.BMP";
     ZoomForm window;
     window.ShowCard(5);
     ASSERT_TRUE(window.form.Visible());
