@@ -1,7 +1,8 @@
 // Setting a new game's table up with every card dealt onto it (definition read, controls made,
 // faces and backs loaded, piles placed), against loading the same number of card pictures into
-// bare card controls; and a 500-card table against a 250-card one. The pictures are the bundled
-// card game's, shared per file. Loads that a definition or a saved game can make as large as it
+// bare card controls; and a 500-card table against a 250-card one, the two set up in turns (see
+// TimeInTurns: timed apart, their medians moved by a sixth between runs on a busy machine). The pictures are
+// the bundled card game's, shared per file. Loads that a definition or a saved game can make as large as it
 // likes cost what the table shows: a deck dealing 32767 cards to each seat sets up about as fast as
 // one dealing out the same 52 cards (at most 1.3 times), and a saved game of 300 numerical markers
 // with captions of 64 KiB loads about as fast as the same game with captions of the longest length a
@@ -61,6 +62,26 @@ void SetUpTable(benchmark::State& state) {
     }
 }
 BENCHMARK(SetUpTable)->Arg(250)->Arg(500)->Arg(26)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// The 500-card and the 250-card set-up in turns, for the ratio of the two. Each clears a table
+// of its own size, as each does when it runs on its own: the old table is laid untimed first.
+void SetUpTablesInTurns(benchmark::State& state) {
+    bool whole = true;
+    const auto setUp = [&whole](int cards) {
+        Model().Reset();
+        Game.CurrentPlayer = 1;
+        const auto& [game, controls] = g_games[cards];
+        whole = SetUpNewGame(*g_table, game) && LoadedCardControls == controls && whole;
+    };
+    benchsupport::TimeInTurns(
+        state, [&] { setUp(500); }, [&] { setUp(250); },
+        [&](int piece) {
+            setUp(piece == 0 ? 500 : 250);
+            platform::PumpEvents();
+        });
+    if (!whole) state.SkipWithError("table not set up whole");
+}
+BENCHMARK(SetUpTablesInTurns)->Unit(benchmark::kMillisecond);
 
 // The table of large or of small faces, by the side of its files: kFaceFiles cards dealt face up
 // to the seat played, each card a file of its own; every repetition decodes the files anew.
@@ -199,8 +220,8 @@ int main(int argc, char** argv) {
     std::vector<benchsupport::Ratio> ratios;
     benchsupport::AddRatio(ratios, reporter, "set-up of a 500-card table / 500 card picture loads",
                            "SetUpTable/500", "LoadCardPictures/500", 1.3);
-    benchsupport::AddRatio(ratios, reporter, "set-up of 500 cards / 250 cards", "SetUpTable/500",
-                           "SetUpTable/250", 2.2);
+    benchsupport::AddTurnsRatio(ratios, reporter, "set-up of 500 cards / 250 cards", "SetUpTablesInTurns",
+                                2.2);
     benchsupport::AddRatio(ratios, reporter, "set-up of a deal of 32767 cards a seat / of 26 a seat, from 52",
                            "SetUpTable/32767", "SetUpTable/26", 1.3);
     benchsupport::AddRatio(
