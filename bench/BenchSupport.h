@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace benchsupport {
 
@@ -199,12 +202,16 @@ class MedianReporter : public benchmark::ConsoleReporter {
                 if (run.aggregate_name == "median") {
                     medians_[key] = seconds;
                     wallMedians_[key] = wall;
+                    for (const auto& [name, counter] : run.counters)
+                        counterMedians_[key + "|" + name] = counter.value;
                 } else if (run.aggregate_name == kLeast) {
                     least_[key] = seconds;
                 }
             } else {
                 singles_[key].push_back(seconds);
                 wallSingles_[key].push_back(wall);
+                for (const auto& [name, counter] : run.counters)
+                    counterSingles_[key + "|" + name].push_back(counter.value);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -217,6 +224,10 @@ class MedianReporter : public benchmark::ConsoleReporter {
     double Median(const std::string& key) const { return MedianOf(medians_, singles_, key); }
     // The same in wall time.
     double WallMedian(const std::string& key) const { return MedianOf(wallMedians_, wallSingles_, key); }
+    // The median over the repetitions of a counter the benchmark reports; 0 when it did not run.
+    double CounterMedian(const std::string& key, const std::string& counter) const {
+        return MedianOf(counterMedians_, counterSingles_, key + "|" + counter);
+    }
     // The least CPU time of its repetitions, for a benchmark that asked for it; 0 otherwise.
     double Least(const std::string& key) const {
         const auto l = least_.find(key);
@@ -241,8 +252,8 @@ class MedianReporter : public benchmark::ConsoleReporter {
         return run.run_name.args.empty() ? run.run_name.function_name
                                          : run.run_name.function_name + "/" + run.run_name.args;
     }
-    std::map<std::string, double> medians_, wallMedians_, least_;
-    std::map<std::string, std::vector<double>> singles_, wallSingles_;
+    std::map<std::string, double> medians_, wallMedians_, least_, counterMedians_;
+    std::map<std::string, std::vector<double>> singles_, wallSingles_, counterSingles_;
     bool failed_ = false;
 };
 
@@ -265,6 +276,59 @@ inline void AddWallRatio(std::vector<Ratio>& ratios, const MedianReporter& repor
                          const std::string& timed, const std::string& baseline, double limit) {
     const double t = reporter.WallMedian(timed), b = reporter.WallMedian(baseline);
     if (t > 0 && b > 0) ratios.push_back(Ratio{label, t / b, limit});
+}
+
+// The CPU time this thread has taken so far, in seconds.
+inline double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The counters of a benchmark that times two pieces of work in turns (see TimeInTurns).
+inline constexpr const char* kTurnsRatio = "ratio";
+
+// Times two pieces of work that take turns within each iteration, each by the CPU time of this
+// thread, and reports their ratio in each repetition as the counter kTurnsRatio, with the mean
+// time of each as "timed" and "baseline". Two benchmarks run apart meet a busy machine each at
+// its own moments, even in interleaved repetitions: a core whose twin runs another program, or
+// caches another program left cold, slow one repetition and not the other. Work in turns meets
+// the same moments within milliseconds, so the noise of the machine falls on both sides of the
+// ratio alike. The two take turns at going first; `before(piece)` runs untimed before each
+// (piece 0 the timed work, 1 the baseline), to bring about what the piece starts from.
+template <class Timed, class Baseline, class Before>
+void TimeInTurns(benchmark::State& state, Timed&& timed, Baseline&& baseline, Before&& before) {
+    double seconds[2] = {0, 0};
+    std::int64_t round = 0;
+    const auto measure = [&](int piece) {
+        before(piece);
+        const double start = ThreadSeconds();
+        if (piece == 0)
+            timed();
+        else
+            baseline();
+        seconds[piece] += ThreadSeconds() - start;
+    };
+    for (auto _ : state) {
+        const int first = static_cast<int>(round++ % 2);
+        measure(first);
+        measure(1 - first);
+    }
+    if (seconds[1] > 0) state.counters[kTurnsRatio] = seconds[0] / seconds[1];
+    state.counters["timed"] = benchmark::Counter(seconds[0], benchmark::Counter::kAvgIterations);
+    state.counters["baseline"] = benchmark::Counter(seconds[1], benchmark::Counter::kAvgIterations);
+}
+
+template <class Timed, class Baseline>
+void TimeInTurns(benchmark::State& state, Timed&& timed, Baseline&& baseline) {
+    TimeInTurns(state, timed, baseline, [](int) {});
+}
+
+// The median over the repetitions of the ratio a benchmark timing in turns reports.
+inline void AddTurnsRatio(std::vector<Ratio>& ratios, const MedianReporter& reporter,
+                          const std::string& label, const std::string& benchmark, double limit) {
+    const double r = reporter.CounterMedian(benchmark, kTurnsRatio);
+    if (r > 0) ratios.push_back(Ratio{label, r, limit});
 }
 
 // For a benchmark whose work is a few system wake-ups, whose cost other programs on the machine

@@ -1,4 +1,6 @@
-// Saved games: saving a full game costs at most three times writing the same bytes atomically.
+// Saved games: saving a full game costs at most three times writing the same bytes atomically,
+// the two timed in turns (see TimeInTurns), as the file system's work for both varies with what
+// other programs do.
 // Reading a save's header takes the whole record through the strict decoder (a save that does not
 // decode whole is an old one), so it is compared with reading the file and decoding its bytes once:
 // at most twice that; listing 200 saves with their games' descriptions at most twice reading and
@@ -137,6 +139,16 @@ void BM_ReadAndDecodeTwoHundredSaves(benchmark::State& state) {
                 state.SkipWithError("a save did not decode");
 }
 
+// The save and the plain write of its bytes in turns, for the ratio of the two.
+void BM_SaveGameInTurns(benchmark::State& state) {
+    const std::string bytes = SaveBytesOfTheGame();
+    bool saved = true;
+    benchsupport::TimeInTurns(
+        state, [&] { saved = SaveGame("full.save") && saved; },
+        [&] { saved = platform::WriteFileAtomic(SaveFilePath("plain.save"), bytes) && saved; });
+    if (!saved) state.SkipWithError("the game or its bytes were not saved");
+}
+
 } // namespace
 
 BENCHMARK(BM_SaveGameOfAFullGame)->Unit(benchmark::kMicrosecond);
@@ -147,6 +159,7 @@ BENCHMARK(BM_ReadAndDecodeTheFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListTwoHundredSaves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTwoHundredSaves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndDecodeTwoHundredSaves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveGameInTurns)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchsupport::MessageLog log;
@@ -168,8 +181,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     SetMarkerControls(nullptr);
     std::vector<benchsupport::Ratio> ratios;
-    benchsupport::AddRatio(ratios, reporter, "SaveGame of a full game / writing its bytes atomically",
-                           "BM_SaveGameOfAFullGame", "BM_WriteTheSameBytesAtomically", 3.0);
+    benchsupport::AddTurnsRatio(ratios, reporter, "SaveGame of a full game / writing its bytes atomically",
+                                "BM_SaveGameInTurns", 3.0);
     benchsupport::AddRatio(ratios, reporter, "ReadSaveHeader / reading and decoding the file",
                            "BM_ReadSaveHeader", "BM_ReadAndDecodeTheFile", 2.0);
     benchsupport::AddRatio(ratios, reporter, "listing 200 saves / reading and decoding them",

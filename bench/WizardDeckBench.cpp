@@ -4,7 +4,9 @@
 // parse alone takes under 15 us since the reader cuts a file in one pass, so against it a ratio
 // would mostly count the 500 cards). Reading it into the editor without the window is timed as
 // well, to tell the reading apart from filling the card list. Each round starts as an event of the window
-// does, with the vector registers' stale state cleared (the window system leaves it behind).
+// does, with the vector registers' stale state cleared (the window system leaves it behind). The
+// opening's ratio times the opening and its baseline in turns (see TimeInTurns): timed apart,
+// their medians moved by a fifth between runs while other programs kept cores busy.
 #include "BenchSupport.h"
 
 #include "editor/MainForm.h"
@@ -59,19 +61,35 @@ void BM_OneAtomicWrite(benchmark::State& state) {
     }
 }
 
+// Each round starts as an event does, and reads the file anew.
+void StartRound() {
+    platform::ClearStaleVectorState();
+    platform::IniClearCache();
+}
+
+void OpenDeck() {
+    StartRound();
+    g_window->LoadDeckData("COMMON 1");
+}
+
+void ParseAndVisitTheDeck() {
+    StartRound();
+    std::size_t seen = 0;
+    platform::IniSectionEach(g_file, "COMMON 1", [&](std::string_view name, std::string_view value) {
+        seen += name.size() + value.size();
+    });
+    benchmark::DoNotOptimize(seen);
+}
+
 void BM_OpenDeck500(benchmark::State& state) {
-    for (auto _ : state) {
-        platform::ClearStaleVectorState();
-        platform::IniClearCache();
-        g_window->LoadDeckData("COMMON 1");
-    }
+    for (auto _ : state)
+        OpenDeck();
     if (g_window->commonList->ListCount() != kCards) state.SkipWithError("the deck did not open whole");
 }
 
 void BM_ReadDeck500(benchmark::State& state) {
     for (auto _ : state) {
-        platform::ClearStaleVectorState();
-        platform::IniClearCache();
+        StartRound();
         wizard::DeckData deck;
         deck.Load(g_file, "COMMON 1");
         if (deck.LoadedEntries().size() != kCards) state.SkipWithError("the deck was not read whole");
@@ -80,22 +98,20 @@ void BM_ReadDeck500(benchmark::State& state) {
 
 void BM_OneParse(benchmark::State& state) {
     for (auto _ : state) {
-        platform::ClearStaleVectorState();
-        platform::IniClearCache();
+        StartRound();
         benchmark::DoNotOptimize(platform::IniRead(g_file, "COMMON 1", "card500"));
     }
 }
 
 void BM_ParseAndVisitTheDeck(benchmark::State& state) {
-    for (auto _ : state) {
-        platform::ClearStaleVectorState();
-        platform::IniClearCache();
-        std::size_t seen = 0;
-        platform::IniSectionEach(g_file, "COMMON 1", [&](std::string_view name, std::string_view value) {
-            seen += name.size() + value.size();
-        });
-        benchmark::DoNotOptimize(seen);
-    }
+    for (auto _ : state)
+        ParseAndVisitTheDeck();
+}
+
+// Opening the deck and its baseline in turns, for the ratio of the two.
+void BM_OpenDeck500InTurns(benchmark::State& state) {
+    benchsupport::TimeInTurns(state, OpenDeck, ParseAndVisitTheDeck);
+    if (g_window->commonList->ListCount() != kCards) state.SkipWithError("the deck did not open whole");
 }
 
 } // namespace
@@ -106,6 +122,7 @@ BENCHMARK(BM_OpenDeck500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadDeck500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseAndVisitTheDeck)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenDeck500InTurns)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchsupport::OffscreenTable offscreen(argc, argv, 16, 16);
@@ -131,8 +148,8 @@ int main(int argc, char** argv) {
                            "BM_SaveDeck500", "BM_OneAtomicWrite", 5.0);
     benchsupport::AddRatio(ratios, reporter, "reading a 500-card deck / one parse and one visit of its keys",
                            "BM_ReadDeck500", "BM_ParseAndVisitTheDeck", 2.5);
-    benchsupport::AddRatio(ratios, reporter,
-                           "opening a 500-card deck in the window / one parse and one visit of its keys",
-                           "BM_OpenDeck500", "BM_ParseAndVisitTheDeck", 2.0);
+    benchsupport::AddTurnsRatio(ratios, reporter,
+                                "opening a 500-card deck in the window / one parse and one visit of its keys",
+                                "BM_OpenDeck500InTurns", 2.0);
     return benchsupport::Finish(ratios, reporter, log);
 }

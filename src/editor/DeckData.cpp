@@ -110,58 +110,28 @@ void DeckData::Load(const std::string& file, const std::string& section) {
     entries_.reserve(count);
     loadedIds_.reserve(count);
     cards_.reserve(count);
-    // Each card line is copied once, into lines_, and found there by its number.
+    // Each card line is copied once, into lines_, and found there by its number: the lines come
+    // in any order, and one pass over the section gathers them before the cards are made in order.
     struct Span {
         std::size_t at = 0, length = 0;
     };
-    // Card k from the line at `span` (none where the file has no line k).
-    const auto add = [this](int k, Span span) {
-        if (span.length == 0 && lastCard_) return;
+    std::vector<Span> lineOf(count + 1);
+    ForEachCardLine(file, section, lines, [&](int k, std::string_view line) {
+        lineOf[static_cast<std::size_t>(k)] = Span{lines_.size(), line.size()};
+        lines_ += line;
+    });
+    for (int k = 1; k <= lines; ++k) {
+        const Span span = lineOf[static_cast<std::size_t>(k)];
+        if (span.length == 0 && lastCard_) continue;
         // Field 1 is the entry, as the field functions cut it; the properties are cut from the
         // line when they are asked for.
-        const std::string_view line = std::string_view(lines_).substr(span.at, span.length);
-        const std::size_t first = std::min(line.find(','), line.size());
+        const char* const line = lines_.data() + span.at;
+        const std::size_t first = static_cast<std::size_t>(std::find(line, line + span.length, ',') - line);
         const long id = static_cast<long>(cards_.size()) + 1;
         cards_.push_back(Card{span.at, span.length, first, Card::kUncut, 0, k, false});
         if (static_cast<std::size_t>(k) != cards_.size()) linesInPlace_ = false;
-        DeckEntry& entry = entries_.emplace_back();
-        entry.id = id;
-        entry.text.assign(line.data(), first);
+        entries_.push_back(DeckEntry{id, std::string(line, first)});
         loadedIds_.push_back(id);
-    };
-    // The lines of a deck come in the order of their numbers: each card is made as its line
-    // comes. Only a line that comes after a higher number has the lines gathered by number first.
-    int next = 1;
-    std::vector<Span> lineOf;
-    ForEachCardLine(file, section, lines, [&](int k, std::string_view line) {
-        const Span span{lines_.size(), line.size()};
-        lines_ += line;
-        if (!lineOf.empty()) {
-            lineOf[static_cast<std::size_t>(k)] = span;
-            return;
-        }
-        if (k >= next) {
-            for (; next < k; ++next)
-                add(next, Span{});
-            add(k, span);
-            next = k + 1;
-            return;
-        }
-        lineOf.resize(count + 1);
-        for (const Card& card : cards_)
-            lineOf[static_cast<std::size_t>(card.number)] = Span{card.lineAt, card.lineLength};
-        lineOf[static_cast<std::size_t>(k)] = span;
-        cards_.clear();
-        entries_.clear();
-        loadedIds_.clear();
-        linesInPlace_ = true;
-    });
-    if (lineOf.empty()) {
-        for (; next <= lines; ++next)
-            add(next, Span{});
-    } else {
-        for (int k = 1; k <= lines; ++k)
-            add(k, lineOf[static_cast<std::size_t>(k)]);
     }
     loaded_ = true;
 }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace net_commands {
 
@@ -29,12 +30,15 @@ void RecvMarkerDelete(RunningGame&, const NetCommand& c) {
 void RecvGraphMarkerDelete(RunningGame&, const NetCommand& c) {
     DeleteGraphicalMarkerProc(Whole(c.fields[0]));
 }
+// The flip finds its marker as this side's menu item does, through the menu's marker: a menu or
+// edit dialog this side has open meanwhile stays on its own marker, which it changes when closed.
 void RecvGraphMarkerFlip(RunningGame& game, const NetCommand& c) {
-    game.Table().Markers->MenuMarker = Whole(c.fields[0]);
+    std::int16_t& menuMarker = game.Table().Markers->MenuMarker;
+    const std::int16_t open = std::exchange(menuMarker, static_cast<std::int16_t>(Whole(c.fields[0])));
     FlipMrk_Procedure();
+    menuMarker = open;
 }
-void RecvMarkerRotate(RunningGame& game, const NetCommand& c) {
-    game.Table().Markers->MenuMarker = Whole(c.fields[0]);
+void RecvMarkerRotate(RunningGame&, const NetCommand& c) {
     RotateGraphMarker(static_cast<std::int16_t>(Whole(c.fields[0]) + 1), false, c.fields[1]);
 }
 

@@ -268,8 +268,11 @@ struct Decoded {
 
 // Decodes an image file; with maxSide above 0, a picture the header says is larger than maxSide a
 // side is decoded at a size that fits it, its proportions kept.
+std::int64_t g_decodes = 0;
+
 std::optional<Decoded> Decode(const std::string& path, int maxSide) {
     if (path.empty()) return std::nullopt;
+    ++g_decodes;
     std::optional<std::string> bytes = ReadFileBytes(path);
     if (bytes) ReadShortMaskHeaderAsPlain(*bytes);
     if (!bytes || !BmpRowsFit(*bytes) || !GifFrameFits(*bytes)) return std::nullopt;
@@ -373,6 +376,9 @@ struct SharedFile {
                    return k.second && k.second->PixelsShared();
                });
     }
+    bool SameStamp(const SharedFile& other) const {
+        return seconds == other.seconds && nanoseconds == other.nanoseconds && size == other.size;
+    }
 };
 
 // What the looks of a LookScope found: where each path leads and each file's stamp (nothing
@@ -426,56 +432,100 @@ bool Stamp(const std::string& real, SharedFile& file) {
     return true;
 }
 
-std::unordered_map<std::string, SharedFile>& SharedFiles() {
-    static std::unordered_map<std::string, SharedFile> files;
+// A file's shared pictures are told apart by the largest side they were decoded within: 0 for the
+// file's own size, else the side a larger file was decoded down to.
+struct SharedKey {
+    std::string real;
+    int maxSide = 0;
+    bool operator==(const SharedKey&) const = default;
+};
+struct SharedKeyHash {
+    std::size_t operator()(const SharedKey& key) const {
+        return std::hash<std::string>()(key.real) ^ (std::hash<int>()(key.maxSide) << 1);
+    }
+};
+std::unordered_map<SharedKey, SharedFile, SharedKeyHash>& SharedFiles() {
+    static std::unordered_map<SharedKey, SharedFile, SharedKeyHash> files;
     return files;
 }
 
-// The shared entry of a file, decoded anew when the file changed; nullptr when it cannot be
-// decoded. A file whose time or size cannot be read is decoded into `unshared`.
+// The shared entry of a file unchanged since it was decoded within maxSide (0: at its own size),
+// by the stamp of a look at it (`stamped` false when it could not be looked at); nullptr when
+// there is none.
+SharedFile* KnownShared(const std::string& real, int maxSide, const SharedFile& stamp, bool stamped) {
+    auto& files = SharedFiles();
+    const auto known = files.find(SharedKey{real, maxSide});
+    if (known == files.end()) return nullptr;
+    if (stamped && known->second.SameStamp(stamp)) return &known->second;
+    files.erase(known);
+    return nullptr;
+}
+
+// Decodes a file within maxSide (0: at its own size) into the shared entry for it, or into
+// `unshared` when the file's time or size could not be read; nullptr when it cannot be decoded.
+SharedFile* DecodeShared(const std::string& path, const std::string& real, int maxSide, SharedFile& stamp,
+                         bool stamped, SharedFile& unshared) {
+    std::optional<Decoded> decoded = Decode(path, maxSide);
+    if (!decoded) return nullptr;
+    SharedFile& into = stamped ? stamp : unshared;
+    into.picture = std::move(decoded->picture);
+    into.seeThrough = std::move(decoded->seeThrough);
+    if (!stamped) return &unshared;
+    auto& files = SharedFiles();
+    // Pictures nobody shows any more go, so that the files a long game passed through do not
+    // pile up; the sweep costs one look at each file still in use.
+    std::erase_if(files, [](const auto& entry) { return !entry.second.Shown(); });
+    return &files.insert_or_assign(SharedKey{real, maxSide}, std::move(stamp)).first->second;
+}
+
+// The shared entry of a file at its own size, decoded anew when the file changed; nullptr when it
+// cannot be decoded. A file whose time or size cannot be read is decoded into `unshared`.
 SharedFile* SharedFileOf(const std::string& path, SharedFile& unshared) {
     const std::optional<std::string> real = RealPathOf(path);
     if (!real) return nullptr;
     SharedFile stamp;
-    auto& files = SharedFiles();
-    if (!Stamp(*real, stamp)) {
-        files.erase(*real);
-        std::optional<Decoded> decoded = Decode(path, 0);
-        if (!decoded) return nullptr;
-        unshared.picture = std::move(decoded->picture);
-        unshared.seeThrough = std::move(decoded->seeThrough);
-        return &unshared;
-    }
-    if (auto known = files.find(*real); known != files.end()) {
-        if (known->second.seconds == stamp.seconds && known->second.nanoseconds == stamp.nanoseconds &&
-            known->second.size == stamp.size)
-            return &known->second;
-        files.erase(known);
-    }
-    std::optional<Decoded> decoded = Decode(path, 0);
-    if (!decoded) return nullptr;
-    // Pictures nobody shows any more go, so that the files a long game passed through do not
-    // pile up; the sweep costs one look at each file still in use.
-    std::erase_if(files, [](const auto& entry) { return !entry.second.Shown(); });
-    stamp.picture = std::move(decoded->picture);
-    stamp.seeThrough = std::move(decoded->seeThrough);
-    return &files.emplace(*real, std::move(stamp)).first->second;
+    const bool stamped = Stamp(*real, stamp);
+    if (SharedFile* known = KnownShared(*real, 0, stamp, stamped)) return known;
+    return DecodeShared(path, *real, 0, stamp, stamped, unshared);
 }
 
-// Whether a file's picture fits maxSide a side: a file shared and unchanged since is known by its
-// picture, any other by its header; false when the header says nothing.
-bool FitsWithin(const std::string& real, int maxSide) {
+// The shared entry of a file's picture no larger than maxSide a side: the file's own when it fits
+// (known by a shared picture of it, else by its header), else one decoded down to that side, which
+// is decoded once for everyone who shows the file while it stays as it is, as the file's own is.
+SharedFile* SharedFileWithin(const std::string& path, int maxSide, SharedFile& unshared) {
+    const std::optional<std::string> real = RealPathOf(path);
+    if (!real) return nullptr;
     const auto fits = [maxSide](int width, int height) { return width <= maxSide && height <= maxSide; };
     SharedFile stamp;
-    auto& files = SharedFiles();
-    if (auto known = files.find(real);
-        known != files.end() && Stamp(real, stamp) && known->second.seconds == stamp.seconds &&
-        known->second.nanoseconds == stamp.nanoseconds && known->second.size == stamp.size)
-        return fits(known->second.picture.Width(), known->second.picture.Height());
-    QImageReader header(QString::fromStdString(real));
+    const bool stamped = Stamp(*real, stamp);
+    if (SharedFile* down = KnownShared(*real, maxSide, stamp, stamped)) return down;
+    if (SharedFile* whole = KnownShared(*real, 0, stamp, stamped))
+        return fits(whole->picture.Width(), whole->picture.Height())
+                   ? whole
+                   : DecodeShared(path, *real, maxSide, stamp, stamped, unshared);
+    QImageReader header(QString::fromStdString(*real));
     header.setDecideFormatFromContent(true);
     const QSize size = header.size();
-    return size.isValid() && fits(size.width(), size.height());
+    // Most files are small enough: they are decoded once for everyone who shows them.
+    const bool small = size.isValid() && fits(size.width(), size.height());
+    return DecodeShared(path, *real, small ? 0 : maxSide, stamp, stamped, unshared);
+}
+
+// The picture of a shared entry with the file's own see-through pixels painted in `key`.
+Picture KeyedPicture(SharedFile& file, Colour key, bool& seeThrough) {
+    seeThrough = false;
+    if (file.seeThrough.empty()) return file.picture;
+    seeThrough = true;
+    key = ResolveColour(key);
+    auto known = file.keyed.find(key);
+    if (known == file.keyed.end()) {
+        std::erase_if(file.keyed, [](const auto& k) { return k.second && !k.second->PixelsShared(); });
+        std::optional<Picture> painted;
+        if (!SeeThroughShows(file.picture, file.seeThrough, key))
+            painted = PaintedSeeThrough(file.picture, file.seeThrough, key);
+        known = file.keyed.emplace(key, std::move(painted)).first;
+    }
+    return known->second ? *known->second : file.picture;
 }
 
 } // namespace
@@ -492,43 +542,27 @@ std::optional<Picture> Picture::LoadShared(const std::string& path, Colour key, 
     SharedFile unshared;
     SharedFile* file = SharedFileOf(path, unshared);
     if (!file) return std::nullopt;
-    if (file->seeThrough.empty()) return file->picture;
-    seeThrough = true;
-    key = ResolveColour(key);
-    auto known = file->keyed.find(key);
-    if (known == file->keyed.end()) {
-        std::erase_if(file->keyed, [](const auto& k) { return k.second && !k.second->PixelsShared(); });
-        std::optional<Picture> painted;
-        if (!SeeThroughShows(file->picture, file->seeThrough, key))
-            painted = PaintedSeeThrough(file->picture, file->seeThrough, key);
-        known = file->keyed.emplace(key, std::move(painted)).first;
-    }
-    return known->second ? *known->second : file->picture;
+    return KeyedPicture(*file, key, seeThrough);
 }
 
 std::optional<Picture> Picture::LoadWithin(const std::string& path, int maxSide) {
-    const std::optional<std::string> real = RealPathOf(path);
-    if (!real) return std::nullopt;
-    // Most files are small enough: they are decoded once for everyone who shows them.
-    if (FitsWithin(*real, maxSide)) return LoadShared(path);
-    std::optional<Decoded> decoded = Decode(path, maxSide);
-    if (!decoded) return std::nullopt;
-    return std::move(decoded->picture);
+    SharedFile unshared;
+    const SharedFile* file = SharedFileWithin(path, maxSide, unshared);
+    if (!file) return std::nullopt;
+    return file->picture;
 }
 
 std::optional<Picture> Picture::LoadWithin(const std::string& path, int maxSide, Colour key,
                                            bool& seeThrough) {
     seeThrough = false;
-    const std::optional<std::string> real = RealPathOf(path);
-    if (!real) return std::nullopt;
-    if (FitsWithin(*real, maxSide)) return LoadShared(path, key, seeThrough);
-    std::optional<Decoded> decoded = Decode(path, maxSide);
-    if (!decoded) return std::nullopt;
-    if (decoded->seeThrough.empty()) return std::move(decoded->picture);
-    seeThrough = true;
-    key = ResolveColour(key);
-    if (SeeThroughShows(decoded->picture, decoded->seeThrough, key)) return std::move(decoded->picture);
-    return PaintedSeeThrough(decoded->picture, decoded->seeThrough, key);
+    SharedFile unshared;
+    SharedFile* file = SharedFileWithin(path, maxSide, unshared);
+    if (!file) return std::nullopt;
+    return KeyedPicture(*file, key, seeThrough);
+}
+
+std::int64_t Picture::Decodes() {
+    return g_decodes;
 }
 
 void Picture::ForgetShared() {

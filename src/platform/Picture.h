@@ -83,12 +83,17 @@ class Picture {
     // The picture of an image file no larger than maxSide a side: a larger one is decoded at the
     // largest size that fits, its proportions kept, so that it never costs more than that once
     // decoded (the decoders that cannot shrink while they decode hold the whole picture for the
-    // moment they decode it, within kMaxPixels). Pictures within the size are LoadShared's.
+    // moment they decode it, within kMaxPixels). Pictures within the size are LoadShared's; a
+    // larger file's is shared the same way, decoded down once for everyone who shows it while
+    // it stays as it is.
     static std::optional<Picture> LoadWithin(const std::string& path, int maxSide);
     // LoadWithin's picture with the file's own see-through pixels painted in `key`, as the keyed
     // LoadShared gives it.
     static std::optional<Picture> LoadWithin(const std::string& path, int maxSide, Colour key,
                                              bool& seeThrough);
+    // How many times an image file was decoded since the program started: whoever shows a file
+    // that is shared adds nothing to it.
+    static std::int64_t Decodes();
     // Forgets the shared pictures, so that the next LoadShared of each file decodes it again;
     // whoever holds one keeps it.
     static void ForgetShared();

@@ -469,6 +469,29 @@ TEST_F(TranspImgTest, APictureLargerThanAnyCardIsDecodedDownToTheLargestSide) {
         EXPECT_TRUE(messages.Messages().empty());
         EXPECT_LT(framed.Surface().ScaleWidth(), 760) << "the frame of a 512 x 512 picture";
     }
+
+    // One decode for the plain and the keyed look of a file with see-through pixels of its own,
+    // shared by every control that shows it, in any form, while the file stays as it is.
+    Picture big(1024, 1024, MakeColour(200, 10, 10));
+    std::vector<bool> seeThrough(1024 * 1024, false);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            seeThrough[static_cast<std::size_t>(y * 1024 + x)] = true;
+    folder.Write("cards/big.png", testimages::RgbaPngOf(big, seeThrough));
+    const std::int64_t before = Picture::Decodes();
+    TranspImg first, second;
+    Prepare(first);
+    Prepare(second);
+    first.loadNewPicture("cards/big.png");
+    second.loadNewPicture("cards/big.png", true);
+    EXPECT_EQ(Picture::Decodes() - before, 1);
+    EXPECT_EQ(second.Surface().ScaleWidth(), 512);
+    EXPECT_FALSE(second.Surface().ShowsPixel(0, 0)) << "the file's see-through pixel";
+    second.loadNewPicture("cards/big.png");
+    first.rotation(90);
+    first.rotation(0);
+    EXPECT_EQ(Picture::Decodes() - before, 1);
+    EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(TranspImgTest, EachBrokenOrMissingPictureRaisesOneMessagePerGameHoweverOftenItIsShown) {

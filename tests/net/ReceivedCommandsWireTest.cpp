@@ -180,4 +180,19 @@ TEST_F(ReceivedCommandsWireTest, EachSentCommandRepeatsItsActionOnTheReceivingTa
     }
 }
 
+// The other side's flip or turn of an image marker may come while this side has a menu or the
+// edit dialog open on a marker of its own: that one stays the marker the menu or dialog changes.
+TEST_F(ReceivedCommandsWireTest, AReceivedFlipOrTurnLeavesThisSidesMenuOnItsOwnMarker) {
+    SetUpTable();
+    if (HasFatalFailure()) return;
+    const std::int16_t open = NewMarkerNumProc("6", 400, 400, "");
+    ASSERT_NE(open, N("g"));
+    table().Markers->MenuMarker = open;
+    Receive("GPHMRKFLP", {std::to_string(N("g"))});
+    Receive("MRKROT", {std::to_string(N("g")), "L"});
+    EXPECT_EQ(GraphMarkers[N("g") + 1].flipped, kTrue);
+    EXPECT_EQ(GraphMarkers[N("g") + 1].rotation, -90);
+    EXPECT_EQ(table().Markers->MenuMarker, open);
+}
+
 } // namespace
