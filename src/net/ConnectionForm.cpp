@@ -136,6 +136,7 @@ ConnectionForm::~ConnectionForm() {
         SetHandshakeHandler(nullptr);
         SetChatHandler(nullptr);
     }
+    EndRunningGame();
 }
 
 std::string ConnectionForm::GamePath() const {

@@ -23,7 +23,6 @@
 #include <string>
 
 class MainForm;
-class RunningGame;
 struct TableHooks;
 
 // The role of this side: kNetServer or kNetClient.
@@ -144,7 +143,6 @@ class ConnectionForm {
     std::string GamePath() const;
     std::int16_t ChosenPlayer() const;
 
-    std::unique_ptr<RunningGame> game_;
     Stage stage_ = Stage::Idle;
     bool serverDataReceived_ = false;
     // The other side orders its table as this side does (both added the word of ordered play).

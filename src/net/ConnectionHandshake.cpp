@@ -90,6 +90,7 @@ void ConnectionForm::HandleHandshake(const NetCommand& command) {
         return;
     }
     const bool newGame = word == wire::kNewGame;
+    BeginNewGame();
     Game.CurrentPlayer = SeatOf(NetPlayerData[1]);
     if (!ReceiveGameData(command, newGame)) return;
     if (newGame)
@@ -227,7 +228,7 @@ bool ConnectionForm::ReceiveGameData(const NetCommand& command, bool newGame) {
     }
     NewTable();
     if (!LoadSavedGame(TransferFile(kNetClient), true, newGame)) {
-        game_.reset();
+        EndRunningGame();
         // What was refused is not kept as the game received.
         platform::RemoveFile(SaveFilePath(TransferFile(kNetClient)));
         return RefuseReceivedGame();
@@ -244,11 +245,10 @@ bool ConnectionForm::RefuseReceivedGame() {
 }
 
 MainForm* ConnectionForm::Table() const {
-    return game_ ? &game_->Table() : nullptr;
+    return CurrentTable();
 }
 
 MainForm& ConnectionForm::NewTable() {
-    game_.reset();
     TableHooks hooks;
     hooks.unloadConnection = [this] { form.Unload(); };
     hooks.showGameList = [this] {
@@ -256,8 +256,7 @@ MainForm& ConnectionForm::NewTable() {
     };
     hooks.showChat = ShowChatWindow;
     if (WireTable) WireTable(hooks);
-    game_ = std::make_unique<RunningGame>(std::move(hooks));
-    return game_->Table();
+    return OpenRunningGame(std::move(hooks)).Table();
 }
 
 void ConnectionForm::ShowTable() {
@@ -268,7 +267,7 @@ void ConnectionForm::ShowTable() {
     StartTablePlay(!orderedPeer_           ? TablePlay::Unordered
                    : NetRole == kNetServer ? TablePlay::Server
                                            : TablePlay::Client);
-    MainForm& table = game_->Table();
+    MainForm& table = *CurrentTable();
     table.Window().Show();
     if (!PanelCarriesToolBar(table)) ShowToolBar(table);
     Game.GamePhase = kPhasePlaying;
@@ -277,7 +276,7 @@ void ConnectionForm::ShowTable() {
 }
 
 void ConnectionForm::AbandonServerGame(const std::string& why) {
-    game_.reset();
+    EndRunningGame();
     Add2Log("Status", why);
     ::CloseConnection();
     stage_ = Stage::Listening;
@@ -287,6 +286,7 @@ void ConnectionForm::AbandonServerGame(const std::string& why) {
 void ConnectionForm::LoadReceivedGame() {
     // The server chooses between a new game and a saved one; the client follows what it sends,
     // whatever its own saved-game box holds.
+    if (NetRole == kNetServer) BeginNewGame();
     if (NetRole == kNetServer && !SavedName.Text().empty()) return LoadReceivedSavedGame();
     const int own = NetRole == kNetServer ? 0 : 1;
     // Told once the table shows: the game goes to the other side first.
@@ -315,7 +315,7 @@ void ConnectionForm::LoadReceivedGame() {
     // the opening deal (a deck that dealt a card straight into a hand) leave both tables alike;
     // each game sent is new, so each session deals anew. Then each side's rolls are its own again.
     SeedRandomFromBytes(gameRecord_);
-    SetUpDealtTable(game_->Table());
+    SetUpDealtTable(*CurrentTable());
     SeedRandomFromEntropy();
     LoadDice();
     ShowTable();

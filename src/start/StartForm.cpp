@@ -145,7 +145,7 @@ StartForm::StartForm() : CategoryMenu(platform::LikeFirst<platform::Menu>()) {
     };
     form.OnQueryUnload = [this](bool&, platform::UnloadMode) {
         closing_ = true;
-        if (game_) game_->Table().Window().Unload();
+        if (MainForm* table = CurrentTable()) table->Window().Unload();
         closing_ = false;
     };
     CategList.OnClick = [this] { ClickNewGame(*this); };
@@ -169,7 +169,9 @@ StartForm::StartForm() : CategoryMenu(platform::LikeFirst<platform::Menu>()) {
     List1.OnMouseUp = [this](const platform::MouseEvent& e) { List1_MouseUp(e); };
 }
 
-StartForm::~StartForm() = default;
+StartForm::~StartForm() {
+    EndRunningGame();
+}
 
 void StartForm::Form_Load() {
     SeedRandom(GetTimeStamp());
@@ -278,24 +280,21 @@ void StartForm::SelectGame() {
 }
 
 MainForm* StartForm::Table() const {
-    return game_ ? &game_->Table() : nullptr;
+    return CurrentTable();
 }
 
 MainForm& StartForm::NewTable() {
-    // The previous game's window went when its table closed; only now may the game go.
-    game_.reset();
     TableHooks hooks;
     hooks.showGameList = [this] {
         if (!closing_) form.Show();
     };
     WireTableDialogs(hooks);
-    game_ = std::make_unique<RunningGame>(std::move(hooks));
-    return game_->Table();
+    return OpenRunningGame(std::move(hooks)).Table();
 }
 
 void StartForm::ShowTable() {
     form.Hide();
-    MainForm& table = game_->Table();
+    MainForm& table = *CurrentTable();
     table.Window().Show();
     ShowTableToolBar(table);
     Game.GamePhase = kPhasePlaying;
@@ -304,6 +303,7 @@ void StartForm::ShowTable() {
 }
 
 void StartForm::StartNewGame(const std::string& entry) {
+    BeginNewGame();
     CurrentGameFile = DefinitionOf(entry);
     if (!FileExists(CurrentGameFile)) {
         ShowMsg("The game " + entry + " is no longer beside the program");
@@ -321,7 +321,7 @@ void StartForm::StartNewGame(const std::string& entry) {
 
 bool StartForm::OpenNewGame() {
     // The previous game goes before the definition replaces what its table showed.
-    game_.reset();
+    EndRunningGame();
     {
         // The definition's faults and the table's are one set-up's, told before the table shows.
         const FaultBatch faults;
@@ -343,6 +343,7 @@ bool StartForm::StartGameForSeat(const std::string& gameFile, std::int16_t seat)
     // the list makes once the seat is chosen.
     form.Load();
     GameListKind = kTrue;
+    BeginNewGame();
     CurrentGameFile = gameFile;
     // A wildcard would take any file that matches it; a name with a character the code page
     // cannot hold reaches here with "?" in its place.
@@ -365,12 +366,13 @@ void StartForm::LoadSavedGame(const GameListSave& entry) {
         ShowMsg("This is a game saved with a previous version of Karvel and cannot be used.");
         return;
     }
+    BeginNewGame();
     {
         // The save's faults and the restored table's are one load's, told before the table shows.
         const FaultBatch faults;
         NewTable();
         if (!g_saves.read(entry)) {
-            game_.reset();
+            EndRunningGame();
             return;
         }
         form.Hide();
@@ -380,9 +382,9 @@ void StartForm::LoadSavedGame(const GameListSave& entry) {
         }
         if (Game.CurrentPlayer <= 0) {
             closing_ = true;
-            game_->Table().Window().Unload();
+            CurrentTable()->Window().Unload();
             closing_ = false;
-            game_.reset();
+            EndRunningGame();
             form.Show();
             return;
         }

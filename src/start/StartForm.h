@@ -18,7 +18,6 @@
 #include <vector>
 
 class MainForm;
-class RunningGame;
 
 // A saved game as the list shows it.
 struct GameListSave {
@@ -120,7 +119,6 @@ class StartForm {
     MainForm& NewTable();
     void ShowTable();
 
-    std::unique_ptr<RunningGame> game_;
     // Listed saved games, in the order of the list.
     std::vector<GameListSave> saves_;
     bool showOldFormat_ = true;

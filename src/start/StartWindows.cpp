@@ -6,6 +6,7 @@
 #include "state/SaveRecord.h"
 #include "state/TableState.h"
 #include "table/MainForm.h"
+#include "table/RunningGame.h"
 #include "table/SaveGameMgmt.h"
 
 #include <vector>
@@ -44,6 +45,8 @@ StartWindows::StartWindows() {
 }
 
 StartWindows::~StartWindows() {
+    // The game goes while every window its closing may call on is still there.
+    EndRunningGame();
     SetConnectionDialogOpener(nullptr);
 }
 

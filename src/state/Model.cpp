@@ -24,6 +24,24 @@ void TableModel::Reset() {
     ForgetShownFaults();
 }
 
+void TableModel::ResetForNewGame() {
+    const auto fresh = std::make_unique<TableModel>();
+    // What the program keeps between games: how it plays (alone, by saves, directly) and in which
+    // session (design or play, the kind of list), the two players of a connection and which side
+    // this is, the game file the road named, the generator's sequence, and which definition's
+    // report messages were shown (once per definition, not per game).
+    fresh->GameMode = GameMode;
+    fresh->DesignMode = DesignMode;
+    fresh->GameListKind = GameListKind;
+    fresh->NetPlayerData = std::move(NetPlayerData);
+    fresh->IsServerSide = IsServerSide;
+    fresh->CurrentGameFile = std::move(CurrentGameFile);
+    fresh->random = random;
+    fresh->reportMessagesFile = std::move(reportMessagesFile);
+    fresh->reportMessagesShown = reportMessagesShown;
+    *this = std::move(*fresh);
+}
+
 // The documented names, bound once to the model's members; the references never change, the
 // model's values do.
 GameState& Game = g_model.Game;

@@ -89,6 +89,10 @@ struct TableModel {
 
     // Everything back to a freshly started program's values.
     void Reset();
+    // A new game's start, on every road to it: everything back to a freshly started program's
+    // values but what the program keeps from one game to the next, named in ResetForNewGame
+    // itself, so that no state of the last game reaches the new one.
+    void ResetForNewGame();
 };
 
 TableModel& Model();

@@ -1,8 +1,8 @@
 // One game on the table, from its start to its end: the table window (with its card actions,
 // markers, keys and tool bars), the windows the game opens over it, and what the window layer
-// keeps of the game between events. A game's start makes it; destroying it closes what the game
-// opened and forgets its state at once, as Model().Reset() does the model's, so the next game
-// starts on a new one. It is the one place table windows are made.
+// keeps of the game between events. OpenRunningGame makes it as a game starts; destroying it
+// closes what the game opened and forgets its state at once, as BeginNewGame resets the model,
+// so the next game starts on a new one. It is the one place table windows are made.
 #pragma once
 
 #include "state/TableState.h"
@@ -87,6 +87,18 @@ class RunningGame {
     // Last, so that it goes first: the windows it closes as it goes are the game's.
     MainForm table_;
 };
+
+// The one maker and owner of the program's games, for a game from the list and a game of direct
+// play alike: the game it opened before goes, with its windows, and a new one opens on a fresh
+// table window, loaded but not shown. It stays the game on the table until the next opens or
+// EndRunningGame.
+RunningGame& OpenRunningGame(TableHooks hooks);
+// The game OpenRunningGame opened goes, with its windows; nothing when none is open.
+void EndRunningGame();
+// The first step of every road to a new game (a deal, a saved game, a game sent or received):
+// the game before goes and the model starts anew, keeping only what the program keeps between
+// games (TableModel::ResetForNewGame).
+void BeginNewGame();
 
 // The game on the table; nullptr between games. Only what reaches the table from outside the
 // game's own windows asks for it: the other side's commands, the procedures that the model's view

@@ -44,19 +44,12 @@ namespace {
 
 constexpr platform::Colour kCardMask = platform::MakeColour(128, 128, 128);
 
-RunningGame& Running() {
-    // Every caller runs with a game on the table; without one there is nothing to act on.
-    RunningGame* game = CurrentGame();
-    if (!game) throw std::logic_error("no game is on the table");
-    return *game;
-}
-
-MainForm& Table() {
-    return Running().Table();
-}
-
+// The set-up reaches the game on the table as everything outside the game's own windows does,
+// through CurrentGame(): between games there is no table, and a step that would show something
+// has nothing to show (what the step does to the records still happens).
 controls::TranspImg* Card(std::int16_t control) {
-    return Table().crd(control);
+    MainForm* table = CurrentTable();
+    return table ? table->crd(control) : nullptr;
 }
 
 int DeckCount() {
@@ -72,9 +65,10 @@ std::string CardFacePath(std::int16_t card) {
 }
 
 void EnsureDeckControls(int deck) {
-    MainForm& table = Table();
-    if (!table.DeckImg.Exists(deck)) table.DeckImg.Load(deck);
-    if (!table.DiscardImg.Exists(deck)) table.DiscardImg.Load(deck);
+    MainForm* table = CurrentTable();
+    if (!table) return;
+    if (!table->DeckImg.Exists(deck)) table->DeckImg.Load(deck);
+    if (!table->DiscardImg.Exists(deck)) table->DiscardImg.Load(deck);
 }
 
 // The deck is one that only its owner may see, and this side is not its owner.
@@ -102,18 +96,18 @@ void ShowDealtCard(std::int16_t card, std::int16_t player, std::int16_t slot) {
     s.SetTag(std::to_string(card));
     s.SetVisible(true);
     s.BringToFront();
-    int& dealt = Running().dealtSlots[static_cast<std::size_t>(player)];
+    int& dealt = CurrentGame()->dealtSlots[static_cast<std::size_t>(player)];
     dealt = std::max<int>(dealt, slot);
 }
 
 // A card without a set-up place lies 120 right of and below its deck's image, the k-th further
 // 200 right and down.
 void PlaceBesideDeck(std::int16_t card, int k) {
-    MainForm& table = Table();
-    controls::TranspImg* image = table.crd(Cards[card].controlIndex);
+    MainForm* table = CurrentTable();
+    controls::TranspImg* image = Card(Cards[card].controlIndex);
     if (!image) return;
     const controls::TranspImg* deckImage =
-        IsDeckSlot(Cards[card].deck) ? table.DeckImg(Cards[card].deck) : nullptr;
+        IsDeckSlot(Cards[card].deck) ? table->DeckImg(Cards[card].deck) : nullptr;
     const int left = deckImage ? deckImage->Surface().Left() : 0;
     const int top = deckImage ? deckImage->Surface().Top() : 0;
     image->Surface().Move(left + 120 + 200 * k, top + 120 + 200 * k);
@@ -122,14 +116,16 @@ void PlaceBesideDeck(std::int16_t card, int k) {
 } // namespace
 
 void PrepareCardControl(int index) {
-    MainForm& table = Table();
+    RunningGame* game = CurrentGame();
+    if (!game) return;
+    MainForm& table = game->Table();
     controls::TranspImg* card = table.crd(index);
     if (!card) card = table.crd.Load(index);
     if (!card) return;
     card->reset();
     card->MaskColor(kCardMask);
     card->Enabled(true);
-    card->useAntialias(Running().smoothCards);
+    card->useAntialias(game->smoothCards);
 }
 
 void ReadCardSmoothing() {
@@ -138,7 +134,9 @@ void ReadCardSmoothing() {
 }
 
 void ClearTableControls() {
-    RunningGame& game = Running();
+    RunningGame* running = CurrentGame();
+    if (!running) return;
+    RunningGame& game = *running;
     MainForm& table = game.Table();
     // The windows that show the cards of the game that goes.
     ForgetHandForm(game);
@@ -197,7 +195,9 @@ void SetUpDealtTable(MainForm& table) {
 }
 
 void SetupTableAppearance() {
-    MainForm& table = Table();
+    MainForm* shown = CurrentTable();
+    if (!shown) return;
+    MainForm& table = *shown;
     ReadInfoPanelSettings(table, CurrentGameFile);
     const std::string desktop = platform::ProgramFolder() + "\\" + Game.directory + "\\" + Game.desktop;
     if (!Game.desktop.empty() && FileExists(desktop))
@@ -213,9 +213,10 @@ void SetupTableAppearance() {
 }
 
 void SetPlayerNameLabels() {
-    MainForm& table = Table();
+    MainForm* table = CurrentTable();
+    if (!table) return;
     for (int p = 1; p <= std::clamp<int>(Game.playerCount, 0, kMaxPlayers); ++p)
-        if (platform::Label* label = table.SideName(p - 1)) label->SetCaption(Game.players[p].name);
+        if (platform::Label* label = table->SideName(p - 1)) label->SetCaption(Game.players[p].name);
 }
 
 namespace {
@@ -290,11 +291,11 @@ void DealInitialCards() {
             const CardRecord& c = Cards[card];
             if (c.controlIndex < before || c.controlIndex >= LoadedCardControls || c.inHand == kFalse)
                 continue;
-            if (c.owner < 1 || c.owner > kMaxPlayers) continue;
+            if (c.owner < 1 || c.owner > kMaxPlayers || !CurrentGame()) continue;
             PrepareCardControl(c.controlIndex);
             ShowDealtCard(
                 static_cast<std::int16_t>(card), c.owner,
-                static_cast<std::int16_t>(Running().dealtSlots[static_cast<std::size_t>(c.owner)] + 1));
+                static_cast<std::int16_t>(CurrentGame()->dealtSlots[static_cast<std::size_t>(c.owner)] + 1));
         }
     }
     for (int d = 0; d < DeckCount(); ++d)
@@ -321,7 +322,9 @@ void LoadDeckControls() {
 }
 
 void LoadDeckImages(bool keepPositions) {
-    MainForm& table = Table();
+    MainForm* shown = CurrentTable();
+    if (!shown) return;
+    MainForm& table = *shown;
     const int decks = DeckCount();
     for (int d = 0; d < decks; ++d) {
         EnsureDeckControls(d);
@@ -461,7 +464,9 @@ void PlaceCardOnTable(std::int16_t control, std::int16_t card) {
 }
 
 void PlaceOnPlayCards() {
-    MainForm& table = Table();
+    MainForm* shown = CurrentTable();
+    if (!shown) return;
+    MainForm& table = *shown;
     std::vector<std::pair<std::int16_t, int>>& besideDeck = table.Running().besideDeck;
     besideDeck.clear();
     int k = 0;
@@ -540,38 +545,39 @@ std::int16_t TakeCardToPlayer(std::int16_t card, std::int16_t player, std::int16
 }
 
 void SendPlaceOfCard(std::int16_t control) {
-    if (const controls::TranspImg* image = Table().crd(control))
+    if (const controls::TranspImg* image = Card(control))
         Outbox().SendCardMove(control, image->Surface().Left(), image->Surface().Top());
 }
 
 void RemoveCardControl(std::int16_t control) {
-    MainForm& table = Table();
-    if (controls::TranspImg* image = table.crd(control)) {
+    if (controls::TranspImg* image = Card(control)) {
         image->Surface().SetTag("");
         if (control == 0)
             image->Surface().SetVisible(false);
         else
-            table.crd.Unload(control);
+            CurrentTable()->crd.Unload(control);
     }
     if (ControlFlags::Contains(control)) CardControlFree[control] = kTrue;
 }
 
 void UpdateDeckCountCaption(std::int16_t deck) {
-    MainForm& table = Table();
+    MainForm* table = CurrentTable();
+    if (!table) return;
     const DeckPileTips tips = DeckCountTips(deck);
-    if (controls::TranspImg* pile = table.DeckImg(deck)) pile->Surface().SetToolTipText(tips.drawPile);
+    if (controls::TranspImg* pile = table->DeckImg(deck)) pile->Surface().SetToolTipText(tips.drawPile);
     if (tips.discardPile)
-        if (controls::TranspImg* discard = table.DiscardImg(deck))
+        if (controls::TranspImg* discard = table->DiscardImg(deck))
             discard->Surface().SetToolTipText(*tips.discardPile);
 }
 
 void UpdateTitle() {
-    Table().Window().SetCaption(TableCaption());
+    if (MainForm* table = CurrentTable()) table->Window().SetCaption(TableCaption());
 }
 
 void ApplyMarkerTooltipSetting() {
-    if (!GetBoolDirective("GAME", "displayMarkerTooltips", false)) return;
-    MainForm& table = Table();
+    MainForm* shown = CurrentTable();
+    if (!shown || !GetBoolDirective("GAME", "displayMarkerTooltips", false)) return;
+    MainForm& table = *shown;
     for (int n = 1; n <= std::clamp<int>(GraphMarkerCount, 0, MarkerInstanceTable::kLast); ++n) {
         const MarkerInstanceRecord& marker = GraphMarkers[n];
         controls::TranspImg* image = table.mrk(n - 1);
@@ -581,7 +587,9 @@ void ApplyMarkerTooltipSetting() {
 }
 
 void RestoreTablePositions(const PilePositions& piles) {
-    MainForm& table = Table();
+    MainForm* shown = CurrentTable();
+    if (!shown) return;
+    MainForm& table = *shown;
     for (int d = 0; d < DeckCount(); ++d) {
         EnsureDeckControls(d);
         const PilePosition& pile = piles[static_cast<std::size_t>(d)];
@@ -600,7 +608,9 @@ bool DeckStandsInPanel(int deck) {
 }
 
 void LoadLayout() {
-    MainForm& table = Table();
+    MainForm* shown = CurrentTable();
+    if (!shown) return;
+    MainForm& table = *shown;
     const std::string& file = CurrentGameFile;
     const auto number = [](const std::vector<std::string>& fields, std::size_t n) {
         return RoundToInt32(LeadingNumber(fields[n]));

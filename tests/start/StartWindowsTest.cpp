@@ -9,6 +9,8 @@
 #include "platform/Timer.h"
 #include "start/LoginForm.h"
 #include "start/StartWindows.h"
+#include "state/DiceRecords.h"
+#include "state/Model.h"
 #include "state/SaveRecord.h"
 #include "state/TableState.h"
 #include "table/CardActions.h"
@@ -329,6 +331,21 @@ TEST_F(StartWindowsTest, ThreeSaveAndLoadRoundsLeaveTheTableWindowAsItWas) {
     }
 }
 
+namespace {
+
+// A card drawn from each deck that lets the seat draw, then one of them discarded.
+void PlayALittle(CardActions& actions) {
+    for (std::int16_t deck = 0; deck < Game.deckCount; ++deck)
+        actions.DeckImg_DblClick(deck);
+    for (int c = 1; c <= Game.totalCards; ++c)
+        if (IsTableCard(Cards[c], Game)) {
+            actions.DiscardCardProcedure_body(static_cast<std::int16_t>(c), Cards[c].controlIndex);
+            break;
+        }
+}
+
+} // namespace
+
 TEST_F(StartWindowsTest, EveryBundledGamePlayedALittleSavesAndLoadsBackWithoutAWord) {
     folder_.CopyIn(KARVEL_GAMES, "");
     for (const std::string& file : platform::ListFiles(folder_.Path(), "*.game")) {
@@ -337,21 +354,74 @@ TEST_F(StartWindowsTest, EveryBundledGamePlayedALittleSavesAndLoadsBackWithoutAW
         StartForm& list = windows.gameList;
         drive::DialogScript script;
         ASSERT_TRUE(list.StartGameForSeat(folder_.Path() + "\\" + file, 1));
-        // A card drawn from each deck that lets the seat draw, then one of them discarded.
-        CardActions& actions = *list.Table()->cardActions;
-        for (std::int16_t deck = 0; deck < Game.deckCount; ++deck)
-            actions.DeckImg_DblClick(deck);
-        for (int c = 1; c <= Game.totalCards; ++c)
-            if (IsTableCard(Cards[c], Game)) {
-                actions.DiscardCardProcedure_body(static_cast<std::int16_t>(c), Cards[c].controlIndex);
-                break;
-            }
+        PlayALittle(*list.Table()->cardActions);
         ASSERT_TRUE(SaveGame("bundled.save"));
         ASSERT_TRUE(drive::PressCloseBox(list.Table()->Window()));
         const std::size_t shown = script.Messages().size();
         EXPECT_TRUE(LoadSavedGame("bundled.save", false));
         EXPECT_EQ(script.Messages().size(), shown) << script.Messages().back();
     }
+}
+
+namespace {
+
+// What the model holds of the game on the table: its record as a save writes it, and what the
+// program keeps of a game beside the record.
+std::string ModelOfTheGame() {
+    const auto record = NewSaveRecord();
+    FillSaveRecord(*record);
+    std::string bytes;
+    std::string error;
+    EXPECT_TRUE(EncodeSaveRecord(*record, bytes, error)) << error;
+    std::string kept;
+    for (int m = 0; m < kMaxMarkers; ++m)
+        kept += NumMarkerInUse[m] != kFalse ? '1' : '0';
+    for (int c = 0; c <= ControlFlags::kLast && c < 600; ++c)
+        kept += CardControlFree[c] != kFalse ? '1' : '0';
+    return bytes + "\nall visible " + std::to_string(AllCardsVisible) + " arbitrator " +
+           std::to_string(ArbitratorLoggedIn) + " hand width " + std::to_string(HandWindowWidth) +
+           " controls " + std::to_string(LoadedCardControls) + " next marker " +
+           std::to_string(NextNumMarker) + " image markers " + std::to_string(GraphMarkerCount) +
+           " cards made " + std::to_string(CardsCreated) + " dice cascade " +
+           std::to_string(DiceMarkerCascade) + " selection " + std::to_string(SelectionColour) + " dragged " +
+           std::to_string(DraggedCard) + "/" + std::to_string(DraggedMarker) + "\n" + kept;
+}
+
+} // namespace
+
+TEST_F(StartWindowsTest, AGameStartedAfterAnotherHoldsNothingOfTheFirstInTheModel) {
+    folder_.CopyIn(KARVEL_GAMES, "");
+    const std::string second = folder_.Path() + "\\Parlour Cards.game";
+    drive::DialogScript script;
+    // The second game as a program that has played nothing before opens it.
+    std::string fresh;
+    {
+        StartWindows windows;
+        windows.gameList.form.Load();
+        Model().random.seed(7);
+        ASSERT_TRUE(windows.gameList.StartGameForSeat(second, 1));
+        fresh = ModelOfTheGame();
+    }
+    Model().Reset();
+
+    StartWindows windows;
+    StartForm& list = windows.gameList;
+    ASSERT_TRUE(list.StartGameForSeat(folder_.Path() + "\\Spice Harbour.game", 1));
+    // The first game played a little, and what a player leaves behind beside the cards.
+    PlayALittle(*list.Table()->cardActions);
+    NotesText = "the first game's notes";
+    DiceLog[1] = DiceLogEntry{3, 1, "the first game's roll"};
+    AllCardsVisible = kTrue;
+    ArbitratorLoggedIn = kTrue;
+    DiceMarkerCascade = 4;
+    HandWindowWidth = 333;
+    ASSERT_TRUE(drive::PressCloseBox(list.Table()->Window()));
+
+    const std::size_t told = script.Messages().size();
+    Model().random.seed(7);
+    ASSERT_TRUE(list.StartGameForSeat(second, 1));
+    EXPECT_EQ(ModelOfTheGame(), fresh);
+    EXPECT_EQ(script.Messages().size(), told) << script.Messages().back();
 }
 
 TEST_F(StartWindowsTest, ClosingTheGameListClosesTheTableWithoutShowingTheListAgain) {
