@@ -5,12 +5,20 @@
 #include "platform/Graphics.h"
 #include "platform/Keys.h"
 #include "platform/Lists.h"
+#include "platform/QtRuntime.h"
 #include "platform/ScrollBar.h"
 #include "platform/TestDriver.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
 
 #include <algorithm>
 #include <cstdint>
@@ -463,6 +471,68 @@ TEST(TextBox, MaxLengthSelectionAndLocking) {
     lines.SetText("first\r\nsecond");
     EXPECT_EQ(lines.Text(), "first\r\nsecond");
     EXPECT_EQ(changes, 1);
+}
+
+// A paste takes text and nothing else: with the clipboard empty, as on a fresh desktop, or holding
+// only a picture, the box keeps its text and its selection (a box of several lines used to end
+// the program there), and with text the selection is replaced by it. Both paste keys, in each kind
+// of box one types into.
+TEST(TextBox, APasteTakesTextAndNothingElse) {
+    struct Clipboard {
+        const char* what;
+        std::function<QMimeData*()> data;
+        std::string expected; // the box's text after the paste over "middle" of "keep middle"
+    };
+    const std::vector<Clipboard> clipboards = {
+        {"empty", [] { return new QMimeData; }, "keep middle"},
+        {"a picture alone",
+         [] {
+             auto* data = new QMimeData;
+             QImage picture(4, 4, QImage::Format_RGB32);
+             picture.fill(Qt::red);
+             data->setImageData(picture);
+             return data;
+         },
+         "keep middle"},
+        {"text",
+         [] {
+             auto* data = new QMimeData;
+             data->setText("pasted");
+             return data;
+         },
+         "keep pasted"},
+    };
+    const std::vector<std::pair<int, int>> pasteKeys = {{keys::kA + ('V' - 'A'), keys::kCtrl},
+                                                        {keys::kInsert, keys::kShift}};
+    for (const Clipboard& clipboard : clipboards)
+        for (const auto& [key, shift] : pasteKeys)
+            for (int kind = 0; kind < 3; ++kind) {
+                Form form;
+                TextBox line(form.Handle());
+                TextBox lines(form.Handle(), true);
+                ComboBox combo(form.Handle());
+                form.Show();
+                const std::string where = std::string(clipboard.what) + ", key " + std::to_string(key) +
+                                          ", box " + std::to_string(kind);
+                std::function<std::string()> text;
+                if (kind < 2) {
+                    TextBox& box = kind == 0 ? line : lines;
+                    box.SetText("keep middle");
+                    drive::TypeText(box, "");
+                    box.SetSelStart(5);
+                    box.SetSelLength(6);
+                    text = [&box] { return box.Text(); };
+                } else {
+                    combo.SetText("keep middle");
+                    drive::TypeText(combo, "");
+                    static_cast<QComboBox*>(WidgetOf(combo))->lineEdit()->setSelection(5, 6);
+                    text = [&combo] { return combo.Text(); };
+                }
+                QGuiApplication::clipboard()->setMimeData(clipboard.data());
+                drive::PressKey(form, key, shift);
+                EXPECT_EQ(text(), clipboard.expected) << where;
+            }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST(CheckAndOption, ValuesAndClicks) {
