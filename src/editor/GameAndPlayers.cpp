@@ -173,6 +173,7 @@ MainForm::NameTaken MainForm::TakeGameName(bool readAgain) {
     }
     LoadGameHeader();
     // The deck the window may hold is the other game's: it is neither shown again nor saved.
+    LeaveShownDeck();
     Deck.Clear();
     cards_.clear();
     commonList->ResetItems(0);

@@ -368,6 +368,8 @@ void MainForm::ShowFrame() {
     // The property lists are written by "<< Back" and "Save" alone.
     if (PreviousStep == 6 && CurrentStep != 6) DropUnsavedPropLists();
     if (PreviousStep != -1 && PreviousStep != CurrentStep) Wiz[PreviousStep]->SetVisible(false);
+    // The card detail window belongs to the deck on its step.
+    if (CurrentStep != 4) LeaveShownDeck();
     platform::Frame& frame = *Wiz[CurrentStep];
     frame.Move(8, 8, form_.ScaleWidth() - 16, kFrameHeight);
     frame.SetVisible(true);

@@ -145,6 +145,9 @@ class MainForm {
     void SetCardEntry(int index, const std::string& text);
     // The identifier of entry `index` of the card list; 0 out of range.
     long CardId(int index) const;
+    // Counts the decks the card list was given (read from the file, or emptied for another game):
+    // an identifier names a card within one of them only.
+    std::uint64_t DeckReads() const { return deckReads_; }
 
     // Reading and writing the file (the operations the steps and "Save" run).
     void LoadGameHeader();
@@ -241,6 +244,9 @@ class MainForm {
     // name a file or the copy fails, and when taking the name read another game.
     std::string UsableGameFile();
     void ReportWriteFailure();
+    // The card list leaves the deck it held (another deck or game read, step 4 left): the card
+    // detail window, which shows a card of that deck, closes.
+    void LeaveShownDeck();
     std::string CheckReport() const;
     // A deck the check looks at: its section and how the report names it.
     struct CheckedDeck {
@@ -257,7 +263,8 @@ class MainForm {
     int SavedCount(const std::string& file, const std::string& key) const;
 
     KeyWriter writer_;
-    std::vector<DeckEntry> cards_;      // the card list's entries, as the list shows them
+    std::vector<DeckEntry> cards_; // the card list's entries, as the list shows them
+    std::uint64_t deckReads_ = 0;
     std::string headerFile_;            // the file whose header the window shows
     std::string gameName_;              // the name taken for the game the window shows
     std::vector<KeyValue> headerShown_; // ShownHeader() as read or last saved

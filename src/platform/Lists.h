@@ -79,6 +79,8 @@ class VirtualListBox : public Control {
     // item `index` on. What lies outside the list is ignored; nothing raises Click.
     void ItemsInserted(int index, int count);
     void ItemsRemoved(int index, int count);
+    // The texts of `count` items from item `index` on changed: the list shows them anew at once.
+    void ItemsChanged(int index, int count);
 
     int ListCount() const;
     // The item's text; "" out of range.
