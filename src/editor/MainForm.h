@@ -204,6 +204,7 @@ class MainForm {
     // that a file beside the program has, other than the game shown, reads that game, after
     // asking whether to drop the unsaved edits; `readAgain` reads the game shown again too.
     NameTaken TakeGameName(bool readAgain = false);
+    NameTaken TakeGameNameOnce(bool readAgain);
     // The file is the game the window shows (the same file, whatever the case of its name).
     bool ShowsFile(const std::string& file) const;
     void OpenGameDialog();
@@ -272,6 +273,7 @@ class MainForm {
     bool propListsLocked_ = false;
     bool propListsWarned_ = false; // the locked lists were told of for the game opened
     bool filling_ = false;
+    bool takingName_ = false; // TakeGameName runs (and may be asking)
     std::vector<std::unique_ptr<platform::Label>> labels_;
     // The value of each control by its name, lower-cased.
     std::unordered_map<std::string, std::function<std::string()>> values_;

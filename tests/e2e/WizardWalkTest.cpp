@@ -375,3 +375,40 @@ TEST(WizardWalk, ACardsWindowGoesWithItsDeckAndAnUpdateReachesItsOwnDeckOnly) {
     EXPECT_EQ(saved.find("(x3)2s.gif"), std::string::npos) << saved;
     s.Finish();
 }
+
+// Over unsaved work, Return in the name box on another game's name asks once; No keeps the work
+// and the name, Yes opens the game.
+TEST(WizardWalk, ReturnInTheNameBoxOverUnsavedWorkAsksOnce) {
+    for (const std::string answer : {"No", "Yes"}) {
+        Session s("wizard-return-" + answer, "wizard");
+        Scene scene = s.UntilWindow(kWizard);
+        s.ClickInto(*NameBox(scene));
+        s.Input().Type("Mine");
+        s.Input().Key("Tab");
+        scene = s.Until([](const Scene& now) { return FromTheTop(now, "QPlainTextEdit").size() == 1; },
+                        "the description box");
+        s.ClickInto(*FromTheTop(scene, "QPlainTextEdit")[0]);
+        s.Input().Type("work");
+        scene = s.Until([](const Scene& now) { return FromTheTop(now, "QPlainTextEdit")[0]->text == "work"; },
+                        "the work typed");
+        s.ClickInto(*NameBox(scene));
+        s.Input().Key("Control_L+a");
+        s.Input().Type("Parlour Cards");
+        s.Input().Key("Return");
+        scene = s.Until([](const Scene& now) { return now.Dialog() != nullptr; }, "the question");
+        s.Step("asked");
+        const WidgetInfo* button = scene.WithText(scene.Dialog()->id, answer, "QPushButton");
+        ASSERT_NE(button, nullptr);
+        s.Input().Click(button->click);
+        EXPECT_TRUE(s.AnswerDialogs(800, "No").empty()) << answer << ": asked again";
+        scene = s.Now();
+        s.Step("answered");
+        EXPECT_EQ(NameBox(scene)->text, answer == "No" ? "Mine" : "Parlour Cards");
+        const std::string description = FromTheTop(scene, "QPlainTextEdit")[0]->text;
+        if (answer == "No")
+            EXPECT_EQ(description, "work");
+        else
+            EXPECT_NE(description.find("card"), std::string::npos) << description;
+        s.Finish();
+    }
+}

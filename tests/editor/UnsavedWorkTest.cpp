@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 using editortest::Editor;
 namespace drive = editortest::drive;
@@ -193,6 +195,43 @@ TEST(WizardUnsavedWork, OpeningAnotherGameWithUnsavedEditsAsksFirst) {
         EXPECT_EQ(w.NameTXT->Text(), drop ? "Other" : "Crew");
         EXPECT_EQ(w.descTxt->Text(), drop ? "Other" : "Sail on");
         EXPECT_EQ(e.Read("Crew.game"), kCrew);
+    }
+}
+
+// Return in the name box over unsaved work asks once. While the question shows, the window
+// system takes the focus from the name box and the Return goes on to choose the list's entry of
+// the name; neither asks again. Whatever the answer, the work stays or the chosen game opens.
+TEST(WizardUnsavedWork, ReturnInTheNameBoxAsksOnceAndTheAnswerHolds) {
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "Yes" : "No");
+        Editor e;
+        e.Write("Other.game", "[GAME]\r\ndescription=Other\r\n");
+        auto& w = e.window;
+        w.NameTXT->AddItem("Other");
+        w.NameTXT->SetText("Mine");
+        w.NameTXT->OnLostFocus(); // Tab
+        e.Type(*w.descTxt, "work");
+        std::vector<std::string> questions;
+        const platform::QuestionHandler before = platform::SetQuestionHandler([&](const std::string& text) {
+            questions.push_back(text);
+            // What the window system does while the (first) question is up.
+            if (questions.size() == 1) {
+                w.NameTXT->OnLostFocus();
+                w.NameTXT->SetListIndex(0);
+            }
+            return drop;
+        });
+        w.NameTXT->SetText("Other");
+        w.NameTXT->SetFocus();
+        drive::PressKey(w.Window(), platform::keys::kReturn);
+        platform::SetQuestionHandler(before);
+        EXPECT_THAT(
+            questions,
+            ElementsAre("The changes in the window are not saved. Drop them and open the game Other?"));
+        EXPECT_EQ(w.NameTXT->Text(), drop ? "Other" : "Mine");
+        EXPECT_EQ(w.descTxt->Text(), drop ? "Other" : "work");
+        EXPECT_EQ(w.HasUnsavedEdits(), !drop);
+        EXPECT_FALSE(e.Exists("Mine.game"));
     }
 }
 
