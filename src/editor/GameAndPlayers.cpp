@@ -184,6 +184,7 @@ MainForm::NameTaken MainForm::TakeGameNameOnce(bool readAgain) {
         NameTXT->SetText(gameName_);
         return NameTaken::stayed;
     }
+    DropUnsavedFiles(file);
     LoadGameHeader();
     // The deck the window may hold is the other game's: it is neither shown again nor saved.
     LeaveShownDeck();

@@ -347,7 +347,9 @@ bool MainForm::HasUnsavedEdits() const {
         !ShowsFile(file) && !FileExists(file) && FileExists(headerFile_))
         return true;
     if (CurrentStep == 4 && DeckEdited()) return true;
-    return CurrentStep == 6 && PropListsEdited();
+    if (CurrentStep == 6 && PropListsEdited()) return true;
+    // A new game whose file holds only what was written at once is no game yet.
+    return ShowsUnsavedFile();
 }
 
 bool MainForm::MayClose() {
@@ -357,7 +359,10 @@ bool MainForm::MayClose() {
         (name.empty() ? std::string("The changes") : "The changes to the game " + name) +
         " are not saved. Save them before closing?");
     if (!save) return false;
-    if (!*save) return true;
+    if (!*save) {
+        DropUnsavedFiles();
+        return true;
+    }
     CheckAndSave();
     // A save that could not be made (no name, a refused name, a failed write) keeps the window.
     return !HasUnsavedEdits();

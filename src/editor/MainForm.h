@@ -245,6 +245,11 @@ class MainForm {
     // name a file or the copy fails, and when taking the name read another game.
     std::string UsableGameFile();
     void ReportWriteFailure();
+    // The files the window made for a game before its first "Save" (the player's deck count, a
+    // deck or its directives are written at once): a new game dropped unsaved takes them along,
+    // but for the file `kept`, which the window reads next.
+    bool ShowsUnsavedFile() const;
+    void DropUnsavedFiles(const std::string& kept = "");
     // The card list leaves the deck it held (another deck or game read, step 4 left): the card
     // detail window, which shows a card of that deck, closes.
     void LeaveShownDeck();
@@ -266,9 +271,10 @@ class MainForm {
     KeyWriter writer_;
     std::vector<DeckEntry> cards_; // the card list's entries, as the list shows them
     std::uint64_t deckReads_ = 0;
-    std::string headerFile_;            // the file whose header the window shows
-    std::string gameName_;              // the name taken for the game the window shows
-    std::vector<KeyValue> headerShown_; // ShownHeader() as read or last saved
+    std::vector<std::string> unsavedFiles_; // made before the game's first save (ShowsUnsavedFile)
+    std::string headerFile_;                // the file whose header the window shows
+    std::string gameName_;                  // the name taken for the game the window shows
+    std::vector<KeyValue> headerShown_;     // ShownHeader() as read or last saved
     std::vector<KeyValue> propListsShown_;
     bool propListsLocked_ = false;
     bool propListsWarned_ = false; // the locked lists were told of for the game opened

@@ -152,7 +152,9 @@ void ClearTableControls() {
 
 bool LoadDefinitionForTable(const std::string& gameFile) {
     if (!LoadGameDefinition(gameFile)) return false;
-    if (const std::string missing = MissingDeckPicture(Game); !missing.empty()) {
+    std::string missing = MissingPlayersOrDecks(Game);
+    if (missing.empty()) missing = MissingDeckPicture(Game);
+    if (!missing.empty()) {
         ShowMsg("The game cannot be loaded: " + missing);
         return false;
     }

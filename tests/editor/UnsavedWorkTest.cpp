@@ -235,6 +235,65 @@ TEST(WizardUnsavedWork, ReturnInTheNameBoxAsksOnceAndTheAnswerHolds) {
     }
 }
 
+// A new game's first player gets a deck count, which is written at once: the file exists before
+// the game was ever saved. Dropping the new game (closing with No, opening another game) removes
+// that file; saving keeps it, and so does dropping later edits of a game that was saved or read.
+TEST(WizardUnsavedWork, ANewGameDroppedUnsavedLeavesNoFileBehind) {
+    struct Way {
+        const char* name;
+        bool savedFirst;  // the new game was saved before the deck count
+        bool countUndone; // the player count emptied again: only the file tells of the game
+        std::function<void(Editor&, drive::DialogScript&)> leave;
+        bool kept; // Half.game is still there
+    };
+    const auto closeAnswering = [](std::optional<bool> answer) {
+        return [answer](Editor& e, drive::DialogScript& script) {
+            script.AnswerYesNoCancel(answer);
+            script.AnswerModal([](platform::Form&) {}); // the check window of a save
+            drive::PressCloseBox(e.window.Window());
+        };
+    };
+    const auto openOther = [](Editor& e, drive::DialogScript& script) {
+        script.AnswerYesNo(true);
+        e.OpenGame("Other");
+    };
+    const std::vector<Way> ways = {
+        {"closed, answered No", false, false, closeAnswering(false), false},
+        {"closed, answered No, the count undone", false, true, closeAnswering(false), false},
+        {"another game opened", false, false, openOther, false},
+        {"closed, answered Yes", false, false, closeAnswering(true), true},
+        {"closed, answered Cancel", false, false, closeAnswering(std::nullopt), true},
+        {"saved first, then closed answered No", true, false, closeAnswering(false), true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Editor e;
+        e.Write("Other.game", "[GAME]\r\ndescription=Other\r\n");
+        auto& w = e.window;
+        w.NameTXT->SetText("Half");
+        e.Forward();
+        e.Type(*w.PlNum, "1");
+        if (way.savedFirst) {
+            drive::DialogScript check;
+            check.AnswerModal([](platform::Form&) {});
+            e.Save();
+        }
+        e.Press(*w.PL_data[0]);
+        e.Type(*w.NumPLdecks, "1");
+        ASSERT_TRUE(e.Exists("Half.game"));
+        if (way.countUndone) {
+            e.Back();
+            e.Type(*w.PlNum, "");
+        }
+        drive::DialogScript script;
+        way.leave(e, script);
+        // A saved game with nothing unsaved closes without a question.
+        EXPECT_EQ(script.Questions().size(), way.savedFirst ? 0u : 1u) << "asked before anything is dropped";
+        EXPECT_EQ(e.Exists("Half.game"), way.kept);
+        EXPECT_TRUE(e.Exists("Other.game"));
+    }
+}
+
 TEST(WizardUnsavedWork, TheBoxesThatAreNeverSavedTakeNoTyping) {
     Editor e;
     OpenCrew(e);

@@ -32,9 +32,10 @@ namespace {
 
 const char* const kCategories = "[CATEGORIES]\nnum_categ=3\ncat1=Card games\ncat2=Board games\ncat3=Dice\n";
 
+// Two seats and an empty common deck: a game needs players and a deck to be played.
 std::string SmallGame(const std::string& description) {
     return "[GAME]\nplayers=2\ndescription=" + description +
-           "\ncommon_decks=0\n[PLAYER 1]\nname=Ann\n[PLAYER 2]\nname=Bo\n";
+           "\ncommon_decks=1\n[COMMON 1]\nname=Pile\n[PLAYER 1]\nname=Ann\n[PLAYER 2]\nname=Bo\n";
 }
 
 class GameListTest : public starttest::StartFixture {
