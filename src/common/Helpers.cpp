@@ -145,6 +145,11 @@ std::string ShownPath(const std::string& path) {
     return shown;
 }
 
+int RemoveStaleWritesBesideProgram() {
+    return platform::RemoveStaleAtomicWrites(platform::ProgramFolder(),
+                                             std::vector<std::string>{"*.game", "*.dat", "*.ini"});
+}
+
 std::string StripBlanks(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return "";

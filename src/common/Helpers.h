@@ -39,5 +39,10 @@ bool IsPlainRelativePath(const std::string& path);
 // program folder throughout, so that a path under a Unix-style folder does not mix "/" and "\".
 std::string ShownPath(const std::string& path);
 
+// Removes what writes of the files beside the program (definitions, category lists, settings)
+// left when a program was ended in the middle of one: the writer's own temporary files, a minute
+// old and more, and nothing a player named. The number removed.
+int RemoveStaleWritesBesideProgram();
+
 // The text without the blanks (spaces) around it; tabs and other characters stay.
 std::string StripBlanks(const std::string& text);

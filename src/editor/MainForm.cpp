@@ -306,6 +306,8 @@ void MainForm::WireDeckStep() {
 }
 
 void MainForm::Show() {
+    // A definition's write the editor was ended in the middle of leaves its temporary file.
+    RemoveStaleWritesBesideProgram();
     // The games beside the program, by name.
     for (const std::string& game : platform::ListFiles(platform::ProgramFolder(), "*.game"))
         NameTXT->AddItem(game.substr(0, game.size() - 5));

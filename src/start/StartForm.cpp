@@ -181,8 +181,9 @@ void StartForm::Form_Load() {
     ShowOldFormatItem.SetVisible(false);
     Game.GamePhase = kPhaseGameList;
     EnsureSaveFolder();
-    // A save the program was ended in the middle of leaves its temporary file behind.
-    platform::RemoveStaleAtomicWrites(SaveFolder(), "*.save");
+    // A write the program was ended in the middle of leaves its temporary file behind.
+    RemoveStaleSaveFolderWrites();
+    RemoveStaleWritesBesideProgram();
     StartGameBtn.Enabled(false);
     DesignBtn.Enabled(false);
     FillCategoryCombo(*this);

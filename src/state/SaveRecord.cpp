@@ -528,6 +528,11 @@ std::string SaveFilePath(const std::string& fileName) {
     return SaveFolder() + "\\" + fileName;
 }
 
+int RemoveStaleSaveFolderWrites() {
+    return platform::RemoveStaleAtomicWrites(SaveFolder(),
+                                             std::vector<std::string>{"*.save", "direct.save.data.*"});
+}
+
 SaveReadResult ReadSaveFile(const std::string& fileName, SaveRecord& record, std::string& error) {
     const std::string path = SaveFilePath(fileName);
     const auto facts = platform::FileStatus(path);

@@ -446,7 +446,7 @@ namespace {
 void RemoveStaleSaveWrites() {
     static std::set<std::string> cleared;
     const std::string folder = SaveFolder();
-    if (cleared.insert(folder).second) platform::RemoveStaleAtomicWrites(folder, "*.save");
+    if (cleared.insert(folder).second) RemoveStaleSaveFolderWrites();
 }
 
 } // namespace
@@ -463,8 +463,8 @@ bool SaveGame(const std::string& fileName) {
         return false;
     }
     RemoveStaleSaveWrites();
-    if (!platform::WriteFileAtomic(path, bytes)) {
-        ShowMsg("The game could not be saved in " + ShownPath(path));
+    if (std::string failure; !platform::WriteFileAtomic(path, bytes, failure)) {
+        ShowMsg("The game could not be saved in " + ShownPath(path) + ": " + failure);
         return false;
     }
     return true;

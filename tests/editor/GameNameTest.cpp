@@ -116,3 +116,18 @@ TEST(WizardGameName, TheFolderListOffersNoSaveFolder) {
 }
 
 } // namespace
+
+// A definition's write the editor or Karvel was ended in the middle of leaves a temporary file
+// beside the program: opening the editor removes it once it is a minute old, and leaves the
+// player's own files and another write under way.
+TEST(WizardGameName, OpeningRemovesWhatADefinitionsWriteCutShortLeft) {
+    testsupport::TempProgramFolder folder;
+    testsupport::MessageRecorder messages;
+    const testsupport::Leftovers beside = testsupport::LayBesideProgram(folder);
+    wizard::MainForm window;
+    window.Show();
+    for (const std::string& name : beside.removed)
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/" + name)) << name;
+    for (const std::string& name : beside.kept)
+        EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/" + name)) << name;
+}

@@ -7,7 +7,6 @@
 #include "platform/Lists.h"
 #include "platform/QtRuntime.h"
 #include "platform/ScrollBar.h"
-#include "platform/Seams.h"
 #include "platform/TestDriver.h"
 
 #include "TestSupport.h"
@@ -19,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 
 #include <algorithm>
@@ -356,32 +356,30 @@ TEST(VirtualListBox, ReadsTheTextsOfTheItemsItShowsAndNoOthers) {
     EXPECT_LT(asked.size(), 200u);
 }
 
-// An item whose text changed is drawn anew at once, not when the pointer next passes over it:
-// the list asks for its text again as the window's pending events run.
-TEST(VirtualListBox, ShowsAChangedItemAnewAtOnce) {
+// An item whose text changed is drawn anew at once, not when the pointer next passes over it: the
+// view is told which items changed, and so repaints them (a repaint of the list's frame alone
+// leaves the old text on screen).
+TEST(VirtualListBox, TellsTheViewOfAChangedItemAtOnce) {
     Form form;
-    form.Resize(4000, 3000);
     VirtualListBox list(form.Handle());
     list.Move(0, 0, 3000, 2000);
     std::vector<std::string> items{"a", "b", "c"};
-    std::vector<int> asked;
-    list.SetItemSource([&](int index) {
-        asked.push_back(index);
-        return items.at(static_cast<std::size_t>(index));
-    });
+    list.SetItemSource([&](int index) { return items.at(static_cast<std::size_t>(index)); });
     list.ResetItems(3);
     form.Show();
-    drive::Grab(list);
-    PumpEvents();
-    asked.clear();
+    std::vector<std::pair<int, int>> told;
+    const QAbstractItemModel* model = static_cast<QListView*>(WidgetOf(list))->model();
+    QObject::connect(model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& first, const QModelIndex& last) {
+                         told.emplace_back(first.row(), last.row());
+                     });
     items[1] = "(x3)b";
     list.ItemsChanged(1, 1);
-    for (int i = 0; i < 50 && std::find(asked.begin(), asked.end(), 1) == asked.end(); ++i)
-        WaitForEvents(20);
-    EXPECT_NE(std::find(asked.begin(), asked.end(), 1), asked.end()) << "the changed item was not drawn";
-    EXPECT_EQ(list.List(1), "(x3)b");
     list.ItemsChanged(2, 5); // beyond the list: only item 2
     list.ItemsChanged(-1, 1);
+    list.ItemsChanged(3, 1);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}));
+    EXPECT_EQ(list.List(1), "(x3)b");
 }
 
 TEST(VirtualListBox, FollowsItemsComingAndGoingAndRaisesClickOnlyForAChoice) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -128,6 +129,32 @@ TEST_F(ProgramFolderFiles, AFailedWriteReportsFailureAndLeavesWhatWasThere) {
     EXPECT_EQ(folder.Read("cfg/a.ini/keep.txt"), "old");
     folder.Write("plain.txt", "x");
     EXPECT_FALSE(WriteFileAtomic("plain.txt\\inner.ini", "new")); // a file used as a folder
+}
+
+// A write the system refuses says why, in words a message can end with, and leaves what was there.
+TEST_F(ProgramFolderFiles, AFailedWriteTellsTheSystemsReason) {
+    folder.Write("save/kept.save", "old");
+    const struct {
+        int error;
+        const char* reason;
+    } cases[] = {{ENOSPC, "there is no space left on the disk"},
+                 {EACCES, "there is no permission to write there"},
+                 {EPERM, "there is no permission to write there"},
+                 {EROFS, "the disk is read-only"},
+                 {EIO, "Input/output error"}};
+    for (const auto& c : cases) {
+        FailNextAtomicWrites(c.error);
+        std::string failure;
+        EXPECT_FALSE(WriteFileAtomic("save\\kept.save", "new", failure));
+        EXPECT_EQ(failure, c.reason);
+        EXPECT_EQ(folder.Read("save/kept.save"), "old");
+    }
+    // A real refusal: a file used as a folder.
+    std::string failure;
+    EXPECT_FALSE(WriteFileAtomic("save\\kept.save\\inner.save", "new", failure));
+    EXPECT_EQ(failure, "Not a directory");
+    EXPECT_FALSE(WriteFileAtomic("..\\escape.save", "new", failure));
+    EXPECT_EQ(failure, "the name leaves the program folder");
 }
 
 TEST_F(ProgramFolderFiles, AReadGivesTheWholeFileWithTheStampOfWhatItOpened) {

@@ -328,10 +328,15 @@ TEST_F(GameListTest, ASavedGamesEntryNamesItsGameAndItsDateInTheUsersLocale) {
 
 TEST_F(GameListTest, OpeningRemovesWhatASaveCutShortLeftAndNoneOfThePlayersFiles) {
     const std::vector<std::string> kept = testsupport::LayBesideSaves(folder_);
-    ASSERT_EQ(kept.size(), 6u);
+    ASSERT_EQ(kept.size(), 7u);
+    const testsupport::Leftovers beside = testsupport::LayBesideProgram(folder_);
     StartForm list;
     list.form.Show();
     EXPECT_EQ(testsupport::FileNamesIn(folder_, "save"), kept);
+    for (const std::string& name : beside.removed)
+        EXPECT_FALSE(std::filesystem::exists(folder_.Path() + "/" + name)) << name;
+    for (const std::string& name : beside.kept)
+        EXPECT_TRUE(std::filesystem::exists(folder_.Path() + "/" + name)) << name;
 }
 
 TEST_F(GameListTest, TheStartListsTheSaveFolderAndDeletesOnlyWhatIsNotARecord) {

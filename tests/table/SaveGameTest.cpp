@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -486,6 +487,20 @@ TEST_F(SaveGameTest, AGameNotYetDealtLoadsOnlyWhereTheDealFollows) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
+TEST_F(SaveGameTest, AFullDiskSaysSoAndKeepsTheOldFileAndTheTable) {
+    ASSERT_TRUE(SaveGame("victim.save"));
+    const std::string old = SaveBytes("victim.save");
+    NotesText = "changed since";
+    platform::FailNextAtomicWrites(ENOSPC);
+    MessageRecorder messages;
+    EXPECT_FALSE(SaveGame("victim.save"));
+    EXPECT_EQ(messages.Messages(),
+              (std::vector<std::string>{"The game could not be saved in " + folder().Path() +
+                                        "/save/victim.save: there is no space left on the disk"}));
+    EXPECT_EQ(SaveBytes("victim.save"), old);
+    EXPECT_EQ(NotesText, "changed since");
+}
+
 TEST_F(SaveGameTest, AReadOnlySaveFolderKeepsTheOldFileAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(SaveGame("kept.save"));
     const std::string old = SaveBytes("kept.save");
@@ -497,8 +512,9 @@ TEST_F(SaveGameTest, AReadOnlySaveFolderKeepsTheOldFileAndLeavesNoTemporaryFile)
         MessageRecorder messages;
         EXPECT_FALSE(SaveGame("kept.save"));
         // The path in one form throughout, as the program folder writes it.
-        EXPECT_EQ(messages.Messages(), (std::vector<std::string>{"The game could not be saved in " +
-                                                                 folder().Path() + "/save/kept.save"}));
+        EXPECT_EQ(messages.Messages(),
+                  (std::vector<std::string>{"The game could not be saved in " + folder().Path() +
+                                            "/save/kept.save: there is no permission to write there"}));
     }
     EXPECT_EQ(SaveBytes("kept.save"), old);
     std::vector<std::string> files;
@@ -802,7 +818,7 @@ TEST_F(SaveGameTest, ADeckSplitAmongTheSeatsLoadsBackEqualFromASaveAndFromARecor
 
 TEST_F(SaveGameTest, TheNextSaveRemovesWhatASaveCutShortLeftAndNoneOfThePlayersFiles) {
     std::vector<std::string> kept = testsupport::LayBesideSaves(folder());
-    ASSERT_EQ(kept.size(), 6u);
+    ASSERT_EQ(kept.size(), 7u);
     ASSERT_TRUE(SaveGame("turn 6.save"));
     kept.push_back("turn 6.save");
     std::sort(kept.begin(), kept.end());
