@@ -171,7 +171,7 @@ MainForm::NameTaken MainForm::TakeGameName(bool readAgain) {
 
 MainForm::NameTaken MainForm::TakeGameNameOnce(bool readAgain) {
     const std::string name = NameTXT->Text();
-    if (name.empty() || !GameNameRefusal(name).empty()) return NameTaken::kept;
+    if (name.empty() || !NameRefusal().empty()) return NameTaken::kept;
     const std::string file = GameFile();
     // A name no file has is the game shown under that name, or a new game: nothing is read.
     if ((ShowsFile(file) && !readAgain) || !FileExists(file)) {

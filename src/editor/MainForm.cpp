@@ -345,8 +345,8 @@ bool MainForm::HasUnsavedEdits() const {
     if (ShownHeader() != headerShown_) return true;
     // The game shown under a new name is saved as a whole copy.
     const std::string file = GameFile();
-    if (!headerFile_.empty() && !NameTXT->Text().empty() && GameNameRefusal(NameTXT->Text()).empty() &&
-        !ShowsFile(file) && !FileExists(file) && FileExists(headerFile_))
+    if (!headerFile_.empty() && !NameTXT->Text().empty() && NameRefusal().empty() && !ShowsFile(file) &&
+        !FileExists(file) && FileExists(headerFile_))
         return true;
     if (CurrentStep == 4 && DeckEdited()) return true;
     if (CurrentStep == 6 && PropListsEdited()) return true;
@@ -417,7 +417,7 @@ void MainForm::Forward() {
             ShowMsg("Please select the game name");
             return;
         }
-        if (std::string refusal = GameNameRefusal(NameTXT->Text()); !refusal.empty()) {
+        if (std::string refusal = NameRefusal(); !refusal.empty()) {
             ShowMsg(refusal);
             return;
         }

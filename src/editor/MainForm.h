@@ -205,6 +205,8 @@ class MainForm {
     // asking whether to drop the unsaved edits; `readAgain` reads the game shown again too.
     NameTaken TakeGameName(bool readAgain = false);
     NameTaken TakeGameNameOnce(bool readAgain);
+    // Why the name box's name cannot name the game's file ("" when it can).
+    std::string NameRefusal() const;
     // The file is the game the window shows (the same file, whatever the case of its name).
     bool ShowsFile(const std::string& file) const;
     void OpenGameDialog();

@@ -25,7 +25,7 @@ using platform::TextBox;
 std::string MainForm::UsableGameFile() {
     const std::string name = NameTXT->Text();
     if (name.empty()) return "";
-    if (std::string refusal = GameNameRefusal(name); !refusal.empty()) {
+    if (std::string refusal = NameRefusal(); !refusal.empty()) {
         ShowMsg(refusal);
         return "";
     }
@@ -51,6 +51,13 @@ std::string MainForm::UsableGameFile() {
     }
     headerFile_ = file;
     return file;
+}
+
+std::string MainForm::NameRefusal() const {
+    // Typed in characters the code page lacks, the name would read "?" for each: a file other
+    // names share.
+    if (!NameTXT->TextFitsCodePage()) return UnstorableNameMessage("The game's name");
+    return GameNameRefusal(NameTXT->Text());
 }
 
 void MainForm::ReportWriteFailure() {
@@ -222,7 +229,7 @@ std::string MainForm::CheckReport() const {
 void MainForm::CheckAndSave() {
     const std::string name = NameTXT->Text();
     if (!name.empty()) {
-        if (std::string refusal = GameNameRefusal(name); !refusal.empty()) {
+        if (std::string refusal = NameRefusal(); !refusal.empty()) {
             ShowMsg(refusal);
             return;
         }

@@ -190,6 +190,10 @@ std::string TextBox::Text() const {
     if (impl_->lines) return ToWindowsText(impl_->lines->toPlainText());
     return {};
 }
+bool TextBox::TextFitsCodePage() const {
+    if (impl_->line) return FitsAnsi(impl_->line->text());
+    return !impl_->lines || FitsAnsi(impl_->lines->toPlainText());
+}
 void TextBox::SetText(const std::string& text) {
     if (impl_->line) impl_->line->setText(FromWindowsText(text));
     if (impl_->lines) impl_->lines->setPlainText(FromWindowsText(text));

@@ -84,14 +84,16 @@ std::vector<std::string> SplitComponents(const std::string& path) {
 }
 
 // The entry of a folder whose name equals `name` without regard to case, when the exact spelling
-// is not there; "" when there is none.
+// is not there; "" when there is none. An entry whose name the code page cannot hold is never
+// found so: its name as the program reads it is a look-alike of others ("????.save" stands for
+// every save named in four Cyrillic letters), and one file would be taken for another.
 std::string FindEntryNoCase(const fs::path& folder, const std::string& nameUtf8) {
     std::error_code ec;
     const std::string wanted = AnsiFromUtf8(nameUtf8);
     std::string found;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
-        if (AnsiEqualNoCase(AnsiFromUtf8(entry), wanted)) {
+        if (AnsiEqualNoCase(AnsiFromUtf8(entry), wanted) && AnsiHolds(entry)) {
             if (found.empty() || entry < found) found = entry; // deterministic among look-alikes
         }
     }

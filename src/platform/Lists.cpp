@@ -451,6 +451,9 @@ void ComboBox::SetItemData(int index, long data) {
 std::string ComboBox::Text() const {
     return FromQString(ComboOf(*this)->currentText());
 }
+bool ComboBox::TextFitsCodePage() const {
+    return FitsAnsi(ComboOf(*this)->currentText());
+}
 void ComboBox::SetText(const std::string& text) {
     QComboBox* combo = ComboOf(*this);
     if (combo->isEditable()) {

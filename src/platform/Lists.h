@@ -118,6 +118,8 @@ class ComboBox : public Control {
     void SetItemData(int index, long data);
     std::string Text() const;
     void SetText(const std::string& text);
+    // Whether the text holds only characters of the code page (Text() gives others as "?").
+    bool TextFitsCodePage() const;
     void CopyDesign(const Control& base) override;
 
     // The text changed while the user typed or code set it (not when an item was chosen).

@@ -470,6 +470,10 @@ bool SaveGame(const std::string& fileName) {
     return true;
 }
 
+std::string UnstorableSaveName(const std::string& fileName) {
+    return UnstorableNameMessage("The name of the saved game " + fileName) + ". Rename the file to load it.";
+}
+
 std::string QuickSaveName(const std::string& gameFile) {
     std::string name = gameFile.size() >= 5 ? gameFile.substr(0, gameFile.size() - 5) : std::string();
     name += ".pack";
@@ -486,6 +490,10 @@ bool LoadSavedGame(const std::string& fileName, bool received, bool dealtAfter) 
     // The cards of one deck share a few picture files: each is looked at on disk once.
     const platform::Picture::LookScope looks;
     const FaultBatch faults;
+    if (!IsStorableName(fileName)) {
+        ShowMsg(UnstorableSaveName(fileName));
+        return false;
+    }
     const auto record = NewSaveRecord();
     std::string error;
     if (ReadSaveFile(fileName, *record, error) != SaveReadResult::ok) {

@@ -42,6 +42,22 @@ TEST_F(ProgramFolderFiles, ComponentsMatchWithoutRegardToCaseWithEitherSeparator
     EXPECT_EQ(ResolvePath("SAVE\\New.save"), Native("Save/New.save"));
 }
 
+// Files named in characters the code page lacks all read alike ("????.save"): none of them is
+// found by that name, so that one is never read, listed with a date or replaced for another. A
+// name the code page holds is found, spelled in UTF-8 or in Latin-1 bytes.
+TEST_F(ProgramFolderFiles, ANameTheCodePageCannotHoldIsNeverTakenForAnother) {
+    folder.Write("save/\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0.save", "Anna's");
+    folder.Write("save/\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD.save", "Ivan's");
+    folder.Write("Caf\xC3\xA9.game", "utf-8");
+    folder.Write("old caf\xE9.game", "latin-1");
+    EXPECT_EQ(ListFiles("save", "*.save"), (std::vector<std::string>{"????.save", "????.save"}));
+    EXPECT_EQ(ResolvePath("save\\????.save"), Native("save/????.save")) << "no file of that name";
+    EXPECT_FALSE(ReadFileBytes("save\\????.save").has_value());
+    EXPECT_FALSE(FileStatus("save\\????.save").has_value());
+    EXPECT_EQ(ResolvePath("CAF\xC9.GAME"), Native("Caf\xC3\xA9.game"));
+    EXPECT_EQ(ReadFileBytes("Old Caf\xC9.game"), "latin-1");
+}
+
 TEST_F(ProgramFolderFiles, PathsNeverLeaveTheProgramFolder) {
     folder.Write("cards/ace.bmp", "BM");
     for (const char* path :
