@@ -112,31 +112,57 @@ std::vector<std::string> FileNamesIn(const TempProgramFolder& folder, const std:
     return names;
 }
 
+namespace {
+
+// What a write the program was ended in the middle of leaves behind in a folder of the program
+// folder ("" the folder itself): the atomic writer's own temporary file, whatever form it gives it.
+std::string CutShort(const TempProgramFolder& folder, const std::string& relative, const std::string& file) {
+    const std::vector<std::string> before = FileNamesIn(folder, relative);
+    platform::AbandonNextAtomicWrites();
+    platform::WriteFileAtomic(folder.Path() + "/" + relative + "/" + file, "half a file");
+    for (const std::string& name : FileNamesIn(folder, relative))
+        if (std::find(before.begin(), before.end(), name) == before.end()) return name;
+    return std::string();
+}
+
+// Everything in the folder but `young` dates from five minutes ago.
+void AgeAllBut(const TempProgramFolder& folder, const std::string& relative, const std::string& young) {
+    for (const std::string& name : FileNamesIn(folder, relative))
+        if (name != young)
+            fs::last_write_time(fs::path(folder.Path()) / relative / name,
+                                fs::file_time_type::clock::now() - std::chrono::minutes(5));
+}
+
+} // namespace
+
 std::vector<std::string> LayBesideSaves(const TempProgramFolder& folder) {
-    // What a write the program was ended in the middle of leaves behind: the atomic writer's own
-    // temporary file, whatever form it gives it.
-    const auto cutShort = [&](const std::string& file) {
-        const std::vector<std::string> before = FileNamesIn(folder, "save");
-        platform::AbandonNextAtomicWrites();
-        platform::WriteFileAtomic(folder.Path() + "/save/" + file, "half a record");
-        for (const std::string& name : FileNamesIn(folder, "save"))
-            if (std::find(before.begin(), before.end(), name) == before.end()) return name;
-        return std::string();
-    };
     fs::create_directories(fs::path(folder.Path()) / "save");
-    const std::string killed = cutShort("turn 3.save");
-    const std::string underWay = cutShort("turn 4.save");
-    std::vector<std::string> kept = {underWay, cutShort("turn 5.game")};
-    for (const char* name : {"x.save.backup", "x.save.2024Q1", "x.save.bak", "x.save.aB3xY9"}) {
+    CutShort(folder, "save", "turn 3.save");
+    CutShort(folder, "save", "direct.save.data.1");
+    const std::string underWay = CutShort(folder, "save", "turn 4.save");
+    std::vector<std::string> kept = {underWay, CutShort(folder, "save", "turn 5.game")};
+    for (const char* name :
+         {"x.save.backup", "x.save.2024Q1", "x.save.bak", "x.save.aB3xY9", "direct.save.data.0"}) {
         folder.Write(std::string("save/") + name, "a copy the player keeps");
         kept.push_back(name);
     }
-    for (const std::string& name : FileNamesIn(folder, "save"))
-        if (name != underWay)
-            fs::last_write_time(fs::path(folder.Path()) / "save" / name,
-                                fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    AgeAllBut(folder, "save", underWay);
     std::sort(kept.begin(), kept.end());
     return kept;
+}
+
+Leftovers LayBesideProgram(const TempProgramFolder& folder) {
+    Leftovers files;
+    for (const char* written : {"Half.game", "usercat.dat", "direct.ini"})
+        files.removed.push_back(CutShort(folder, "", written));
+    const std::string underWay = CutShort(folder, "", "Fresh.game");
+    files.kept.push_back(underWay);
+    for (const char* name : {"Half.game.backup", "usercat.dat.old", "Half.game.aB3xY9", "notes.txt"}) {
+        folder.Write(name, "a file the player keeps");
+        files.kept.push_back(name);
+    }
+    AgeAllBut(folder, "", underWay);
+    return files;
 }
 
 std::string FixturePath(const std::string& name) {

@@ -87,11 +87,23 @@ class TempProgramFolder {
 std::vector<std::string> FileNamesIn(const TempProgramFolder& folder, const std::string& relative);
 
 // Lays beside the saves of a program folder what the clean-up of cut-short writes meets there, all
-// but one a minute old and more: the temporary file of a save the program was ended in the middle
-// of, one of another copy's save under way, one of a definition's write, and the player's own
-// copies with names such as "x.save.backup" or "x.save.2024Q1". Returns the names the clean-up
-// must leave: everything but the first.
+// but one a minute old and more: the temporary files of a save and of a game received in direct
+// play that the program was ended in the middle of, one of another copy's save under way, one of a
+// definition's write, the last game received, and the player's own copies with names such as
+// "x.save.backup" or "x.save.2024Q1". Returns the names the clean-up must leave: all but the first
+// two.
 std::vector<std::string> LayBesideSaves(const TempProgramFolder& folder);
+
+// The files beside the program (paths relative to the program folder) that the clean-up of
+// cut-short writes must remove, and those it must leave.
+struct Leftovers {
+    std::vector<std::string> removed, kept;
+};
+// Lays directly beside the program what the clean-up meets there: the temporary files of a
+// definition's, a category list's and a settings file's writes cut short a minute ago and more,
+// one of a definition's write under way, and the player's own files with names like them
+// ("Half.game.backup", "usercat.dat.old").
+Leftovers LayBesideProgram(const TempProgramFolder& folder);
 
 // A file of tests/fixtures, whole.
 std::string FixturePath(const std::string& name);

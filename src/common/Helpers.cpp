@@ -145,6 +145,21 @@ std::string ShownPath(const std::string& path) {
     return shown;
 }
 
+bool IsStorableName(const std::string& name) {
+    return name.find_first_of("?*") == std::string::npos;
+}
+
+std::string UnstorableNameMessage(const std::string& subject) {
+    return subject +
+           " cannot be stored: Karvel's files hold only the letters, digits and signs of Western European "
+           "languages";
+}
+
+int RemoveStaleWritesBesideProgram() {
+    return platform::RemoveStaleAtomicWrites(platform::ProgramFolder(),
+                                             std::vector<std::string>{"*.game", "*.dat", "*.ini"});
+}
+
 std::string StripBlanks(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return "";

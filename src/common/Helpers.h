@@ -39,5 +39,19 @@ bool IsPlainRelativePath(const std::string& path);
 // program folder throughout, so that a path under a Unix-style folder does not mix "/" and "\".
 std::string ShownPath(const std::string& path);
 
+// Whether a file's name, as the programs read it, names that file alone and can be stored in a
+// saved game or looked up again: a name in characters the code page lacks reaches the programs
+// with "?" in their place (every save named in four Cyrillic letters reads "????.save"), and "?"
+// and "*" would be taken as wildcards.
+bool IsStorableName(const std::string& name);
+// The message that refuses such a name: `subject` ("The name of the game ???.game", "The name")
+// and why it cannot be stored.
+std::string UnstorableNameMessage(const std::string& subject);
+
+// Removes what writes of the files beside the program (definitions, category lists, settings)
+// left when a program was ended in the middle of one: the writer's own temporary files, a minute
+// old and more, and nothing a player named. The number removed.
+int RemoveStaleWritesBesideProgram();
+
 // The text without the blanks (spaces) around it; tabs and other characters stay.
 std::string StripBlanks(const std::string& text);

@@ -84,9 +84,8 @@ CardDetailForm::CardDetailForm(MainForm& editor) : editor_(editor) {
     UpdateBtn->OnClick = [this] { Update(); };
     ShowBtn->OnClick = [this] {
         // The card the window shows, as long as it is still in the list.
-        const std::string entry = id_ != 0 && editor_.CardId(entry_) == id_
-                                      ? editor_.CardEntries()[static_cast<std::size_t>(entry_)].text
-                                      : "";
+        const std::string entry =
+            ShowsItsCard() ? editor_.CardEntries()[static_cast<std::size_t>(entry_)].text : "";
         if (!entry.empty()) editor_.CardImage().Open(editor_.ImageFolder(), EntryImage(entry), false);
     };
     pListNames->OnClick = [this] { ChooseList(pListNames->List(pListNames->ListIndex())); };
@@ -95,9 +94,18 @@ CardDetailForm::CardDetailForm(MainForm& editor) : editor_(editor) {
 
 CardDetailForm::~CardDetailForm() = default;
 
+bool CardDetailForm::ShowsItsCard() const {
+    return id_ != 0 && deckRead_ == editor_.DeckReads() && editor_.CardId(entry_) == id_;
+}
+
+void CardDetailForm::Close() {
+    if (form_.Loaded()) form_.Unload();
+}
+
 void CardDetailForm::Open(bool modal) {
     entry_ = editor_.commonList->ListIndex();
     id_ = editor_.CardId(entry_);
+    deckRead_ = editor_.DeckReads();
     const std::string entry = id_ != 0 ? editor_.CardEntries()[static_cast<std::size_t>(entry_)].text : "";
     if (id_ == 0) entry_ = -1;
     CrdX->SetText(entry_ >= 0 ? std::to_string(EntryCopies(entry)) : "");
@@ -130,7 +138,8 @@ void CardDetailForm::ChooseList(const std::string& name) {
         const std::vector<std::string> fields =
             GetFields(GetIni("PROP LISTS", "list" + std::to_string(k), file), 7);
         if (fields[0] != name) continue;
-        const std::vector<std::string> pairs = Pairs(editor_.Deck.Properties(id_));
+        const std::vector<std::string> pairs =
+            ShowsItsCard() ? Pairs(editor_.Deck.Properties(id_)) : std::vector<std::string>();
         for (int j = 0; j < 6; ++j) {
             lbl[j]->SetCaption(fields[j + 1]);
             pName[j]->SetText("");
@@ -143,8 +152,8 @@ void CardDetailForm::ChooseList(const std::string& name) {
 }
 
 void CardDetailForm::Update() {
-    // The entry the window opened on, as long as it is still in the list.
-    if (id_ == 0 || editor_.CardId(entry_) != id_) {
+    // The entry the window opened on, as long as it is still in the list of its deck.
+    if (!ShowsItsCard()) {
         form_.Unload();
         return;
     }

@@ -7,6 +7,7 @@
 #include "platform/Lists.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ class CardDetailForm {
     void ChooseList(const std::string& name);
     // Puts the count and the values into the card entry and its properties, then closes.
     void Update();
+    // The deck the window opened in went from the step: the window closes, its card with it.
+    void Close();
 
     platform::Form form_;
     std::unique_ptr<platform::Label> Label1;
@@ -39,10 +42,15 @@ class CardDetailForm {
     std::array<std::unique_ptr<platform::TextBox>, 6> pName;
 
   private:
+    // The card the window opened on is still in the card list, in the deck the list held then:
+    // identifiers start from 1 in every deck read, so the entry alone could name another deck's.
+    bool ShowsItsCard() const;
+
     MainForm& editor_;
     std::unique_ptr<platform::Label> countLabel_;
     int entry_ = -1; // the card list entry the window opened on
     long id_ = 0;
+    std::uint64_t deckRead_ = 0; // the editor's deck read the entry belongs to
 };
 
 // The "name=value" pairs of a properties text with the values of `names` set: a name with a value

@@ -2,6 +2,7 @@
 // images and the cards to deal, and reading and saving the deck's section of the game file.
 #include "editor/MainForm.h"
 
+#include "editor/CardDetailForm.h"
 #include "editor/MainFormHelpers.h"
 
 #include "common/Messages.h"
@@ -48,7 +49,7 @@ std::string MainForm::DeckSection() const {
 void MainForm::SetCardEntry(int index, const std::string& text) {
     if (index < 0 || index >= static_cast<int>(cards_.size())) return;
     cards_[static_cast<std::size_t>(index)].text = text;
-    commonList->Refresh();
+    commonList->ItemsChanged(index, 1);
 }
 
 long MainForm::CardId(int index) const {
@@ -56,7 +57,13 @@ long MainForm::CardId(int index) const {
                                                                  : 0;
 }
 
+void MainForm::LeaveShownDeck() {
+    ++deckReads_;
+    if (cardDetail_) cardDetail_->Close();
+}
+
 void MainForm::LoadDeckData(const std::string& section) {
+    LeaveShownDeck();
     const std::string file = SourceFile();
     Deck.Load(file, section);
     backImg->Clear();

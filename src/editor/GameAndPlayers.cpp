@@ -157,8 +157,21 @@ void MainForm::NewDir() {
 }
 
 MainForm::NameTaken MainForm::TakeGameName(bool readAgain) {
+    // The question below lets window events run: the name box loses the focus to it, and the
+    // Return that asked may go on to choose the list's entry of the name. Each would take the name
+    // again and ask again, over the first question; the one question asked stands for them all.
+    if (takingName_) return NameTaken::stayed;
+    struct Taking {
+        bool& flag;
+        explicit Taking(bool& f) : flag(f) { flag = true; }
+        ~Taking() { flag = false; }
+    } taking(takingName_);
+    return TakeGameNameOnce(readAgain);
+}
+
+MainForm::NameTaken MainForm::TakeGameNameOnce(bool readAgain) {
     const std::string name = NameTXT->Text();
-    if (name.empty() || !GameNameRefusal(name).empty()) return NameTaken::kept;
+    if (name.empty() || !NameRefusal().empty()) return NameTaken::kept;
     const std::string file = GameFile();
     // A name no file has is the game shown under that name, or a new game: nothing is read.
     if ((ShowsFile(file) && !readAgain) || !FileExists(file)) {
@@ -171,8 +184,10 @@ MainForm::NameTaken MainForm::TakeGameName(bool readAgain) {
         NameTXT->SetText(gameName_);
         return NameTaken::stayed;
     }
+    DropUnsavedFiles(file);
     LoadGameHeader();
     // The deck the window may hold is the other game's: it is neither shown again nor saved.
+    LeaveShownDeck();
     Deck.Clear();
     cards_.clear();
     commonList->ResetItems(0);

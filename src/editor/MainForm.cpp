@@ -306,6 +306,8 @@ void MainForm::WireDeckStep() {
 }
 
 void MainForm::Show() {
+    // A definition's write the editor was ended in the middle of leaves its temporary file.
+    RemoveStaleWritesBesideProgram();
     // The games beside the program, by name.
     for (const std::string& game : platform::ListFiles(platform::ProgramFolder(), "*.game"))
         NameTXT->AddItem(game.substr(0, game.size() - 5));
@@ -343,11 +345,13 @@ bool MainForm::HasUnsavedEdits() const {
     if (ShownHeader() != headerShown_) return true;
     // The game shown under a new name is saved as a whole copy.
     const std::string file = GameFile();
-    if (!headerFile_.empty() && !NameTXT->Text().empty() && GameNameRefusal(NameTXT->Text()).empty() &&
-        !ShowsFile(file) && !FileExists(file) && FileExists(headerFile_))
+    if (!headerFile_.empty() && !NameTXT->Text().empty() && NameRefusal().empty() && !ShowsFile(file) &&
+        !FileExists(file) && FileExists(headerFile_))
         return true;
     if (CurrentStep == 4 && DeckEdited()) return true;
-    return CurrentStep == 6 && PropListsEdited();
+    if (CurrentStep == 6 && PropListsEdited()) return true;
+    // A new game whose file holds only what was written at once is no game yet.
+    return ShowsUnsavedFile();
 }
 
 bool MainForm::MayClose() {
@@ -357,7 +361,10 @@ bool MainForm::MayClose() {
         (name.empty() ? std::string("The changes") : "The changes to the game " + name) +
         " are not saved. Save them before closing?");
     if (!save) return false;
-    if (!*save) return true;
+    if (!*save) {
+        DropUnsavedFiles();
+        return true;
+    }
     CheckAndSave();
     // A save that could not be made (no name, a refused name, a failed write) keeps the window.
     return !HasUnsavedEdits();
@@ -368,6 +375,8 @@ void MainForm::ShowFrame() {
     // The property lists are written by "<< Back" and "Save" alone.
     if (PreviousStep == 6 && CurrentStep != 6) DropUnsavedPropLists();
     if (PreviousStep != -1 && PreviousStep != CurrentStep) Wiz[PreviousStep]->SetVisible(false);
+    // The card detail window belongs to the deck on its step.
+    if (CurrentStep != 4) LeaveShownDeck();
     platform::Frame& frame = *Wiz[CurrentStep];
     frame.Move(8, 8, form_.ScaleWidth() - 16, kFrameHeight);
     frame.SetVisible(true);
@@ -408,7 +417,7 @@ void MainForm::Forward() {
             ShowMsg("Please select the game name");
             return;
         }
-        if (std::string refusal = GameNameRefusal(NameTXT->Text()); !refusal.empty()) {
+        if (std::string refusal = NameRefusal(); !refusal.empty()) {
             ShowMsg(refusal);
             return;
         }

@@ -145,6 +145,9 @@ class MainForm {
     void SetCardEntry(int index, const std::string& text);
     // The identifier of entry `index` of the card list; 0 out of range.
     long CardId(int index) const;
+    // Counts the decks the card list was given (read from the file, or emptied for another game):
+    // an identifier names a card within one of them only.
+    std::uint64_t DeckReads() const { return deckReads_; }
 
     // Reading and writing the file (the operations the steps and "Save" run).
     void LoadGameHeader();
@@ -201,6 +204,9 @@ class MainForm {
     // that a file beside the program has, other than the game shown, reads that game, after
     // asking whether to drop the unsaved edits; `readAgain` reads the game shown again too.
     NameTaken TakeGameName(bool readAgain = false);
+    NameTaken TakeGameNameOnce(bool readAgain);
+    // Why the name box's name cannot name the game's file ("" when it can).
+    std::string NameRefusal() const;
     // The file is the game the window shows (the same file, whatever the case of its name).
     bool ShowsFile(const std::string& file) const;
     void OpenGameDialog();
@@ -241,6 +247,14 @@ class MainForm {
     // name a file or the copy fails, and when taking the name read another game.
     std::string UsableGameFile();
     void ReportWriteFailure();
+    // The files the window made for a game before its first "Save" (the player's deck count, a
+    // deck or its directives are written at once): a new game dropped unsaved takes them along,
+    // but for the file `kept`, which the window reads next.
+    bool ShowsUnsavedFile() const;
+    void DropUnsavedFiles(const std::string& kept = "");
+    // The card list leaves the deck it held (another deck or game read, step 4 left): the card
+    // detail window, which shows a card of that deck, closes.
+    void LeaveShownDeck();
     std::string CheckReport() const;
     // A deck the check looks at: its section and how the report names it.
     struct CheckedDeck {
@@ -257,14 +271,17 @@ class MainForm {
     int SavedCount(const std::string& file, const std::string& key) const;
 
     KeyWriter writer_;
-    std::vector<DeckEntry> cards_;      // the card list's entries, as the list shows them
-    std::string headerFile_;            // the file whose header the window shows
-    std::string gameName_;              // the name taken for the game the window shows
-    std::vector<KeyValue> headerShown_; // ShownHeader() as read or last saved
+    std::vector<DeckEntry> cards_; // the card list's entries, as the list shows them
+    std::uint64_t deckReads_ = 0;
+    std::vector<std::string> unsavedFiles_; // made before the game's first save (ShowsUnsavedFile)
+    std::string headerFile_;                // the file whose header the window shows
+    std::string gameName_;                  // the name taken for the game the window shows
+    std::vector<KeyValue> headerShown_;     // ShownHeader() as read or last saved
     std::vector<KeyValue> propListsShown_;
     bool propListsLocked_ = false;
     bool propListsWarned_ = false; // the locked lists were told of for the game opened
     bool filling_ = false;
+    bool takingName_ = false; // TakeGameName runs (and may be asking)
     std::vector<std::unique_ptr<platform::Label>> labels_;
     // The value of each control by its name, lower-cased.
     std::unordered_map<std::string, std::function<std::string()>> values_;

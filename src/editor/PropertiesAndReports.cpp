@@ -28,6 +28,14 @@ namespace {
 constexpr std::array<const char*, 2> kReportTypes{"SUM", "COUNT"};
 constexpr std::array<const char*, 3> kReportScopes{"ALL", "HAND", "SELECTED"};
 
+// A list's name as the file gives it back: a value is read without the blanks around it, so
+// " Trade" and "Trade" name one list there.
+std::string NameAsRead(const std::string& name) {
+    const auto first = name.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return name.substr(first, name.find_last_not_of(" \t") - first + 1);
+}
+
 } // namespace
 
 void MainForm::BuildStep6and7() {
@@ -103,11 +111,13 @@ std::optional<std::vector<KeyValue>> MainForm::PropListsToWrite() const {
     // A card chooses its list by name: of two lists of one name, the second could not be reached.
     if (UsePropOpt->Value() == 1)
         for (int k = 1; k < 4; ++k)
-            for (int j = 0; j < k; ++j)
-                if (!pListName[k]->Text().empty() && pListName[k]->Text() == pListName[j]->Text()) {
-                    ShowMsg("Two property lists may not have the same name: " + pListName[k]->Text());
+            for (int j = 0; j < k; ++j) {
+                const std::string name = NameAsRead(pListName[k]->Text());
+                if (!name.empty() && name == NameAsRead(pListName[j]->Text())) {
+                    ShowMsg("Two property lists may not have the same name: " + name);
                     return std::nullopt;
                 }
+            }
     // Lists nobody edited stay as the file holds them.
     if (!PropListsEdited()) return std::vector<KeyValue>{};
     return PropListKeys();

@@ -25,7 +25,7 @@ using platform::TextBox;
 std::string MainForm::UsableGameFile() {
     const std::string name = NameTXT->Text();
     if (name.empty()) return "";
-    if (std::string refusal = GameNameRefusal(name); !refusal.empty()) {
+    if (std::string refusal = NameRefusal(); !refusal.empty()) {
         ShowMsg(refusal);
         return "";
     }
@@ -34,6 +34,11 @@ std::string MainForm::UsableGameFile() {
     if (TakeGameName() != NameTaken::kept) return "";
     const std::string file = GameFile();
     if (ShowsFile(file)) return headerFile_;
+    // A file the window is about to make before the game was saved: it is the new game's, and
+    // goes if the game is dropped unsaved.
+    if (!FileExists(file) &&
+        std::find(unsavedFiles_.begin(), unsavedFiles_.end(), file) == unsavedFiles_.end())
+        unsavedFiles_.push_back(file);
     // The game shown under a new name: the keys the window writes go into a whole copy of it, so
     // that the new file holds its decks and everything else the window does not show.
     if (!headerFile_.empty() && !FileExists(file) && FileExists(headerFile_)) {
@@ -46,6 +51,13 @@ std::string MainForm::UsableGameFile() {
     }
     headerFile_ = file;
     return file;
+}
+
+std::string MainForm::NameRefusal() const {
+    // Typed in characters the code page lacks, the name would read "?" for each: a file other
+    // names share.
+    if (!NameTXT->TextFitsCodePage()) return UnstorableNameMessage("The game's name");
+    return GameNameRefusal(NameTXT->Text());
 }
 
 void MainForm::ReportWriteFailure() {
@@ -74,7 +86,27 @@ bool MainForm::WriteGameHeader() {
     if (!deck.empty()) Deck.MarkSaved(cards_);
     if (lists && !lists->empty()) propListsShown_ = *lists;
     headerShown_ = ShownHeader();
+    std::erase(unsavedFiles_, file);
     return true;
+}
+
+bool MainForm::ShowsUnsavedFile() const {
+    return !headerFile_.empty() && FileExists(headerFile_) &&
+           std::find(unsavedFiles_.begin(), unsavedFiles_.end(), headerFile_) != unsavedFiles_.end();
+}
+
+void MainForm::DropUnsavedFiles(const std::string& kept) {
+    std::erase_if(unsavedFiles_, [&](const std::string& file) {
+        if (file == kept) return false;
+        if (FileExists(file) && !platform::RemoveFile(file))
+            ShowMsg("The file " + PathFileName(file) + " of the game dropped could not be removed");
+        return true;
+    });
+    if (!headerFile_.empty() && !FileExists(headerFile_)) {
+        // The window showed the file just removed: it is a new game again, of no file.
+        headerFile_.clear();
+        writer_.Forget();
+    }
 }
 
 bool MainForm::CommitWrites(platform::IniWriteScope& scope, bool written, const KeyWriter& before) {
@@ -197,7 +229,7 @@ std::string MainForm::CheckReport() const {
 void MainForm::CheckAndSave() {
     const std::string name = NameTXT->Text();
     if (!name.empty()) {
-        if (std::string refusal = GameNameRefusal(name); !refusal.empty()) {
+        if (std::string refusal = NameRefusal(); !refusal.empty()) {
             ShowMsg(refusal);
             return;
         }

@@ -52,7 +52,10 @@ std::string Utf8FromAnsi(const std::string& ansi) {
     return out;
 }
 
-std::string AnsiFromUtf8(const std::string& utf8) {
+namespace {
+
+// AnsiFromUtf8, counting the characters that became "?" in `lost`.
+std::string ConvertToAnsi(const std::string& utf8, int& lost) {
     // Most names are plain ASCII, the same bytes in both: every file name of a folder listing
     // passes through here.
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
@@ -93,10 +96,24 @@ std::string AnsiFromUtf8(const std::string& utf8) {
             continue;
         }
         int b = AnsiOfCodePoint(cp);
+        if (b < 0) ++lost;
         out += b >= 0 ? static_cast<char>(b) : '?';
         i += len;
     }
     return out;
+}
+
+} // namespace
+
+std::string AnsiFromUtf8(const std::string& utf8) {
+    int lost = 0;
+    return ConvertToAnsi(utf8, lost);
+}
+
+bool AnsiHolds(const std::string& utf8) {
+    int lost = 0;
+    ConvertToAnsi(utf8, lost);
+    return lost == 0;
 }
 
 } // namespace platform

@@ -19,6 +19,10 @@ std::string Utf8FromAnsi(const std::string& ansi);
 // Windows-1252 bytes from UTF-8 text. A character the code page cannot hold becomes "?",
 // as the Windows conversion does; malformed UTF-8 bytes are taken as Latin-1.
 std::string AnsiFromUtf8(const std::string& utf8);
+// Whether AnsiFromUtf8 keeps every character of the text: none becomes "?". A file named in
+// characters the code page lacks (Cyrillic letters, say) reaches the program as a name that others
+// share (every save of four such letters reads "????.save"), by which it cannot be told apart.
+bool AnsiHolds(const std::string& utf8);
 
 // The Unicode code point of one Windows-1252 byte, and back (-1 when it has no byte).
 char32_t CodePointOfAnsi(unsigned char byte);

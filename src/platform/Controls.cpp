@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -132,8 +133,26 @@ struct TextBox::Impl {
 
 namespace {
 
+// A box of several lines takes plain text alone from a paste or a drop, and nothing when what is
+// offered holds no text (an empty clipboard, a picture): the editor's own reading of such data
+// dereferences a list of formats it never checked for being empty, and ends the program.
+class PlainTextBox : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+  protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return source && source->hasText() && !source->text().isEmpty();
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (isReadOnly() || !canInsertFromMimeData(source)) return;
+        insertPlainText(source->text());
+        ensureCursorVisible();
+    }
+};
+
 QWidget* MakeTextWidget(NativeWidget* parent, bool multiLine) {
-    if (multiLine) return new QPlainTextEdit(ToQWidget(parent));
+    if (multiLine) return new PlainTextBox(ToQWidget(parent));
     return new QLineEdit(ToQWidget(parent));
 }
 
@@ -170,6 +189,10 @@ std::string TextBox::Text() const {
     if (impl_->line) return FromQString(impl_->line->text());
     if (impl_->lines) return ToWindowsText(impl_->lines->toPlainText());
     return {};
+}
+bool TextBox::TextFitsCodePage() const {
+    if (impl_->line) return FitsAnsi(impl_->line->text());
+    return !impl_->lines || FitsAnsi(impl_->lines->toPlainText());
 }
 void TextBox::SetText(const std::string& text) {
     if (impl_->line) impl_->line->setText(FromWindowsText(text));

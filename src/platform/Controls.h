@@ -40,6 +40,9 @@ class TextBox : public Control {
     ~TextBox() override;
     std::string Text() const;
     void SetText(const std::string& text);
+    // Whether the box holds only characters of the code page, so that Text() gives it whole (what
+    // the user typed or pasted may hold others, which Text() gives as "?").
+    bool TextFitsCodePage() const;
     bool MultiLine() const { return multiLine_; }
     // At most this many characters (0 = no limit).
     int MaxLength() const;

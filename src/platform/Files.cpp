@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,8 +23,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 #endif
 
 namespace fs = std::filesystem;
@@ -34,6 +33,7 @@ namespace {
 std::string g_programFolderOverride; // UTF-8
 int g_failingReads = 0;
 int g_abandonedWrites = 0;
+int g_failingWrites = 0, g_failingWriteError = 0;
 
 // An atomic write's temporary file is the file's own name, this mark and six letters or digits.
 // No player names a copy of a save so ("mygame.save.backup", "mygame.save.2024Q1" are theirs):
@@ -84,14 +84,16 @@ std::vector<std::string> SplitComponents(const std::string& path) {
 }
 
 // The entry of a folder whose name equals `name` without regard to case, when the exact spelling
-// is not there; "" when there is none.
+// is not there; "" when there is none. An entry whose name the code page cannot hold is never
+// found so: its name as the program reads it is a look-alike of others ("????.save" stands for
+// every save named in four Cyrillic letters), and one file would be taken for another.
 std::string FindEntryNoCase(const fs::path& folder, const std::string& nameUtf8) {
     std::error_code ec;
     const std::string wanted = AnsiFromUtf8(nameUtf8);
     std::string found;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
-        if (AnsiEqualNoCase(AnsiFromUtf8(entry), wanted)) {
+        if (AnsiEqualNoCase(AnsiFromUtf8(entry), wanted) && AnsiHolds(entry)) {
             if (found.empty() || entry < found) found = entry; // deterministic among look-alikes
         }
     }
@@ -406,6 +408,10 @@ bool RemoveFile(const std::string& path) {
 }
 
 int RemoveStaleAtomicWrites(const std::string& folder, const std::string& pattern) {
+    return RemoveStaleAtomicWrites(folder, std::vector<std::string>{pattern});
+}
+
+int RemoveStaleAtomicWrites(const std::string& folder, const std::vector<std::string>& patterns) {
     const auto isTemporary = [&](const std::string& name) {
         const std::size_t mark = name.rfind(kWriteMark);
         if (mark == std::string::npos || name.size() - mark - kWriteMark.size() != kWriteTagLength)
@@ -413,7 +419,9 @@ int RemoveStaleAtomicWrites(const std::string& folder, const std::string& patter
         if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(mark + kWriteMark.size()), name.end(),
                          [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
             return false;
-        return WildcardMatch(pattern, name.substr(0, mark));
+        const std::string written = name.substr(0, mark);
+        return std::any_of(patterns.begin(), patterns.end(),
+                           [&](const std::string& pattern) { return WildcardMatch(pattern, written); });
     };
     const auto resolved = ResolvePath(folder);
     if (!resolved) return 0;
@@ -434,12 +442,37 @@ void AbandonNextAtomicWrites(int count) {
     g_abandonedWrites = std::max(count, 0);
 }
 
+void FailNextAtomicWrites(int error, int count) {
+    g_failingWrites = std::max(count, 0);
+    g_failingWriteError = error;
+}
+
 namespace {
+
+// Why the system refused a write, in words that end a message.
+std::string WriteFailureText(int error) {
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return "there is no space left on the disk";
+    case EACCES:
+    case EPERM:
+        return "there is no permission to write there";
+    case EROFS:
+        return "the disk is read-only";
+    case 0:
+        return "the system did not say why";
+    default:
+        return std::generic_category().message(error);
+    }
+}
 
 // A new, empty temporary file beside `target` (a real name), opened for writing; its name in
 // `temporary`. It is made only where no file of that name is, so no other file is ever written
-// through it.
-bool OpenWriteTemporary(const std::string& target, QFile& file, std::string& temporary) {
+// through it. `error` tells why it could not be made.
+bool OpenWriteTemporary(const std::string& target, QFile& file, std::string& temporary, int& error) {
     static constexpr std::string_view kTagCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 16; ++attempt) {
         temporary = target + std::string(kWriteMark);
@@ -447,7 +480,9 @@ bool OpenWriteTemporary(const std::string& target, QFile& file, std::string& tem
             temporary +=
                 kTagCharacters[QRandomGenerator::global()->bounded(static_cast<int>(kTagCharacters.size()))];
         file.setFileName(QString::fromStdString(temporary));
+        errno = 0;
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
+        error = errno;
         std::error_code ec;
         // Any other failure (no right to write, no such folder) fails every name alike.
         if (!fs::exists(temporary, ec)) return false;
@@ -457,10 +492,17 @@ bool OpenWriteTemporary(const std::string& target, QFile& file, std::string& tem
 
 // Whether what was written reached the disk before the file is closed: a rename over the old
 // file must not leave an empty one behind after a power cut.
-bool SyncToDisk(QFile& file) {
-    if (!file.flush()) return false;
+// `error` tells why it did not.
+bool SyncToDisk(QFile& file, int& error) {
+    errno = 0;
+    if (!file.flush()) {
+        error = errno;
+        return false;
+    }
 #ifndef _WIN32
-    return fsync(file.handle()) == 0;
+    if (fsync(file.handle()) == 0) return true;
+    error = errno;
+    return false;
 #else
     return true;
 #endif
@@ -469,8 +511,26 @@ bool SyncToDisk(QFile& file) {
 } // namespace
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
+    std::string failure;
+    return WriteFileAtomic(path, bytes, failure);
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string& failure) {
     auto resolved = ResolvePath(path);
-    if (!resolved) return false;
+    if (!resolved) {
+        failure = "the name leaves the program folder";
+        return false;
+    }
+    if (g_failingWrites > 0) {
+        --g_failingWrites;
+        failure = WriteFailureText(g_failingWriteError);
+        return false;
+    }
+    int error = 0;
+    const auto fail = [&](int code) {
+        failure = WriteFailureText(code);
+        return false;
+    };
     // The folders beside the program (save\ among them) may not exist yet on a new install.
     std::error_code ec;
     fs::create_directories(fs::path(*resolved).parent_path(), ec);
@@ -479,30 +539,33 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
     std::string target = *resolved;
     if (fs::is_symlink(target, ec)) {
         const fs::path real = fs::canonical(target, ec);
-        if (ec) return false;
+        if (ec) return fail(ec.value());
         target = real.string();
     }
     QFile file;
     std::string temporary;
-    if (!OpenWriteTemporary(target, file, temporary)) return false;
+    if (!OpenWriteTemporary(target, file, temporary, error)) return fail(error);
     // The file keeps the permissions it had; a new one gets those of a new file.
     const QString targetName = QString::fromStdString(target);
     if (QFile::exists(targetName)) file.setPermissions(QFile::permissions(targetName));
-    const bool written =
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-        SyncToDisk(file);
+    errno = 0;
+    bool written =
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    if (!written) error = errno;
+    written = written && SyncToDisk(file, error);
     file.close();
     if (g_abandonedWrites > 0) {
         // As a program ended at this point leaves it: the temporary file, the old file untouched.
         --g_abandonedWrites;
-        return false;
+        return fail(0);
     }
     if (written && file.error() == QFileDevice::NoError) {
         fs::rename(temporary, target, ec);
         if (!ec) return true;
+        error = ec.value();
     }
     fs::remove(temporary, ec);
-    return false;
+    return fail(error);
 }
 
 } // namespace platform

@@ -61,6 +61,9 @@ void FailNextFileReads(int count = 1);
 // letters or digits, a form of the program's own. False when the path is refused or the write
 // fails.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+// The same, telling on a failure why the system refused the write, as words a message can end
+// with ("there is no space left on the disk", "there is no permission to write there").
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string& failure);
 
 // Removes the temporary files that atomic writes of files matching the pattern (such as "*.save")
 // left in a folder when the program was ended during the write: such a file is never listed and
@@ -68,10 +71,15 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 // files, and only files older than a minute go, so that another copy's write under way is left
 // alone. The number removed.
 int RemoveStaleAtomicWrites(const std::string& folder, const std::string& pattern);
+// The same for the files of several patterns, in one pass over the folder.
+int RemoveStaleAtomicWrites(const std::string& folder, const std::vector<std::string>& patterns);
 
 // For tests: the next `count` atomic writes stop as a program ended during the write does: the
 // temporary file stays, the file is not replaced, and the write fails.
 void AbandonNextAtomicWrites(int count = 1);
+// For tests: the next `count` atomic writes fail as the system fails a write with the error
+// number `error` (a full disk, a folder without the right to write), the old file untouched.
+void FailNextAtomicWrites(int error, int count = 1);
 
 // The size of a regular file and its last change in local time as "YYYY-MM-DD hh:mm:ss";
 // nullopt when it is not a regular file of the program folder.

@@ -300,6 +300,11 @@ class VirtualListBox::Source : public QAbstractListModel {
         count -= rows;
         endRemoveRows();
     }
+    void Changed(int first, int rows) {
+        rows = std::min(rows, count - first);
+        if (rows <= 0 || first < 0) return;
+        emit dataChanged(index(first), index(first + rows - 1), {Qt::DisplayRole});
+    }
 };
 
 namespace {
@@ -349,6 +354,9 @@ void VirtualListBox::ItemsRemoved(int index, int count) {
     changing_ = true;
     source_->Remove(index, count);
     changing_ = false;
+}
+void VirtualListBox::ItemsChanged(int index, int count) {
+    source_->Changed(index, count);
 }
 int VirtualListBox::ListCount() const {
     return source_->count;
@@ -442,6 +450,9 @@ void ComboBox::SetItemData(int index, long data) {
 }
 std::string ComboBox::Text() const {
     return FromQString(ComboOf(*this)->currentText());
+}
+bool ComboBox::TextFitsCodePage() const {
+    return FitsAnsi(ComboOf(*this)->currentText());
 }
 void ComboBox::SetText(const std::string& text) {
     QComboBox* combo = ComboOf(*this);

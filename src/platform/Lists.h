@@ -79,6 +79,8 @@ class VirtualListBox : public Control {
     // item `index` on. What lies outside the list is ignored; nothing raises Click.
     void ItemsInserted(int index, int count);
     void ItemsRemoved(int index, int count);
+    // The texts of `count` items from item `index` on changed: the list shows them anew at once.
+    void ItemsChanged(int index, int count);
 
     int ListCount() const;
     // The item's text; "" out of range.
@@ -116,6 +118,8 @@ class ComboBox : public Control {
     void SetItemData(int index, long data);
     std::string Text() const;
     void SetText(const std::string& text);
+    // Whether the text holds only characters of the code page (Text() gives others as "?").
+    bool TextFitsCodePage() const;
     void CopyDesign(const Control& base) override;
 
     // The text changed while the user typed or code set it (not when an item was chosen).

@@ -24,4 +24,10 @@ std::string FromQString(const QString& text) {
     return out;
 }
 
+bool FitsAnsi(const QString& text) {
+    for (QChar ch : text)
+        if (AnsiOfCodePoint(ch.unicode()) < 0) return false;
+    return true;
+}
+
 } // namespace platform

@@ -8,5 +8,7 @@ namespace platform {
 
 QString ToQString(const std::string& ansi);
 std::string FromQString(const QString& text);
+// Whether FromQString keeps every character of the text (none becomes "?").
+bool FitsAnsi(const QString& text);
 
 } // namespace platform

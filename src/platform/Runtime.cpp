@@ -6,7 +6,11 @@
 #include "platform/Twips.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -153,6 +157,18 @@ class MouseHook : public QObject {
     bool pressed_ = false;
 };
 
+// A paste of nothing does nothing. A one-line box would take an empty clipboard (or one holding
+// only a picture) as an empty text and drop its selection for it; a box of several lines takes
+// care of itself (Controls.cpp). The list boxes' and the dialogs' text boxes are one-line boxes too.
+bool IsPasteOfNothing(QWidget* widget, QKeyEvent* key) {
+    if (key->type() != QEvent::KeyPress || !key->matches(QKeySequence::Paste)) return false;
+    // A list box one can type into hands its keys to its line itself.
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    if (!qobject_cast<QLineEdit*>(widget) && !(combo && combo->lineEdit())) return false;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return !data || !data->hasText() || data->text().isEmpty();
+}
+
 class EventHub : public QObject {
   public:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -181,9 +197,14 @@ class EventHub : public QObject {
             // receiver, the focused widget (or the window itself), counts.
             QWidget* focus = widget->window()->focusWidget();
             if (focus ? widget != focus : widget != widget->window()) return false;
-            Form* form = FormOfWidget(widget);
-            if (!form) return false;
-            return HandleFormKey(*form, widget, static_cast<QKeyEvent*>(event));
+            auto* key = static_cast<QKeyEvent*>(event);
+            QPointer<QWidget> alive(widget);
+            if (Form* form = FormOfWidget(widget))
+                if (HandleFormKey(*form, widget, key)) return true;
+            if (!alive) return true;
+            if (!IsPasteOfNothing(widget, key)) return false;
+            event->accept();
+            return true;
         }
         default:
             return false;

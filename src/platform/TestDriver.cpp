@@ -185,13 +185,15 @@ bool KeyUp(const Form& form, int keyCode, int shift) {
     return Key(form, QEvent::KeyRelease, keyCode, shift);
 }
 
-bool TypeText(const Control& control, const std::string& text) {
+namespace {
+
+bool TypeQString(const Control& control, const QString& text) {
     QWidget* widget = WidgetOf(control);
     if (!widget || !widget->isEnabled()) return false;
     widget->setFocus(Qt::OtherFocusReason);
     QWidget* focus = widget->window()->focusWidget();
     QWidget* target = focus ? focus : widget;
-    for (QChar c : ToQString(text)) {
+    for (QChar c : text) {
         int key = 0;
         QString typed(c);
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
@@ -206,6 +208,16 @@ bool TypeText(const Control& control, const std::string& text) {
         SendKey(target, QEvent::KeyRelease, key, Qt::NoModifier, typed);
     }
     return true;
+}
+
+} // namespace
+
+bool TypeText(const Control& control, const std::string& text) {
+    return TypeQString(control, ToQString(text));
+}
+
+bool TypeUtf8(const Control& control, const std::string& utf8) {
+    return TypeQString(control, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 bool ChooseMenu(Form& form, const std::string& caption) {

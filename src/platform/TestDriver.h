@@ -48,6 +48,9 @@ bool KeyDown(const Form& form, int keyCode, int shift = 0);
 bool KeyUp(const Form& form, int keyCode, int shift = 0);
 // Gives the control the focus and types the text into it, character by character.
 bool TypeText(const Control& control, const std::string& text);
+// The same for UTF-8 text, which may hold characters beyond the program's code page, as a user's
+// keyboard types them.
+bool TypeUtf8(const Control& control, const std::string& utf8);
 
 // Chooses a visible, enabled item of the form's menus by its caption; false when none is.
 bool ChooseMenu(Form& form, const std::string& caption);

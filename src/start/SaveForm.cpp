@@ -1,5 +1,6 @@
 #include "start/SaveForm.h"
 
+#include "common/Helpers.h"
 #include "common/Messages.h"
 #include "platform/Files.h"
 #include "platform/Seams.h"
@@ -80,6 +81,12 @@ SaveForm::SaveForm() {
 }
 
 void SaveForm::DoSave() {
+    // A name in characters the code page lacks would be written with "?" in their place: a file
+    // the list could not tell from others, or another file matched as a wildcard.
+    if (!SaveName.TextFitsCodePage()) {
+        ShowMsg(UnstorableNameMessage("The name"));
+        return;
+    }
     const std::string name = SaveName.Text();
     if (const std::string problem = SaveNameProblem(name); !problem.empty()) {
         ShowMsg(problem);

@@ -1,8 +1,10 @@
 #include "start/SavedGamesForm.h"
 
 #include "common/Helpers.h"
+#include "common/Messages.h"
 #include "platform/Files.h"
 #include "state/SaveRecord.h"
+#include "table/SaveGameMgmt.h"
 
 SavedGamesForm::SavedGamesForm() {
     form.SetCaption("Saved Games");
@@ -23,7 +25,13 @@ SavedGamesForm::SavedGamesForm() {
     };
     List1.OnDblClick = [this] {
         if (List1.ListIndex() < 0) return;
-        chosen = List1.List(List1.ListIndex());
+        const std::string name = List1.List(List1.ListIndex());
+        // A name read with "?" for what the code page lacks is other saves' name too.
+        if (!IsStorableName(name)) {
+            ShowMsg(UnstorableSaveName(name + ".save"));
+            return;
+        }
+        chosen = name;
         form.Unload();
     };
 }

@@ -65,6 +65,12 @@ GameListSave MakeGameListSave(const std::string& fileName, const std::string& de
     const std::string name = fileName.size() > 5 ? fileName.substr(0, fileName.size() - 5) : fileName;
     const std::string date = platform::FileDateText(SaveFolder() + "\\" + fileName);
     entry.damaged = damaged;
+    // Listed, so that the player learns why it does not load: its load says so.
+    if (!IsStorableName(fileName)) {
+        entry.damaged = true;
+        entry.listText = name + " (** Name Karvel cannot store **) - " + date;
+        return entry;
+    }
     if (damaged) {
         entry.listText = name + " (** Damaged saved game **) - " + date;
         return entry;
@@ -181,8 +187,9 @@ void StartForm::Form_Load() {
     ShowOldFormatItem.SetVisible(false);
     Game.GamePhase = kPhaseGameList;
     EnsureSaveFolder();
-    // A save the program was ended in the middle of leaves its temporary file behind.
-    platform::RemoveStaleAtomicWrites(SaveFolder(), "*.save");
+    // A write the program was ended in the middle of leaves its temporary file behind.
+    RemoveStaleSaveFolderWrites();
+    RemoveStaleWritesBesideProgram();
     StartGameBtn.Enabled(false);
     DesignBtn.Enabled(false);
     FillCategoryCombo(*this);
@@ -303,6 +310,11 @@ void StartForm::ShowTable() {
 }
 
 void StartForm::StartNewGame(const std::string& entry) {
+    // Its saves could not name it again: refused before the seat is asked for.
+    if (!IsStorableName(entry)) {
+        ShowMsg(UnstorableGameName(entry + kGameExtension));
+        return;
+    }
     BeginNewGame();
     CurrentGameFile = DefinitionOf(entry);
     if (!FileExists(CurrentGameFile)) {
@@ -347,7 +359,11 @@ bool StartForm::StartGameForSeat(const std::string& gameFile, std::int16_t seat)
     CurrentGameFile = gameFile;
     // A wildcard would take any file that matches it; a name with a character the code page
     // cannot hold reaches here with "?" in its place.
-    if (PathFileName(gameFile).find_first_of("*?") != std::string::npos || !FileExists(CurrentGameFile)) {
+    if (!IsStorableName(PathFileName(gameFile))) {
+        ShowMsg(UnstorableGameName(PathFileName(gameFile)));
+        return false;
+    }
+    if (!FileExists(CurrentGameFile)) {
         ShowMsg("The game " + gameFile + " is not in the program folder");
         return false;
     }

@@ -478,6 +478,12 @@ bool LoadGameDefinition(const std::string& file) {
     return true;
 }
 
+std::string MissingPlayersOrDecks(const GameState& game) {
+    if (game.playerCount <= 0) return "it has no players";
+    if (game.deckCount <= 0) return "it has no decks";
+    return {};
+}
+
 std::string MissingDeckPicture(const GameState& game) {
     const std::string folder = platform::ProgramFolder() + "\\" + game.directory + "\\";
     for (int d = 0; d < std::clamp<int>(game.deckCount, 0, kMaxDecks); ++d) {

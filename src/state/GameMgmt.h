@@ -23,6 +23,10 @@ bool LoadGameDefinition(const std::string& file);
 // refused when it is not "": the table is never laid out without them.
 struct GameState;
 std::string MissingDeckPicture(const GameState& game);
+// What a definition read lacks to be played: "it has no players" or "it has no decks" ("" when it
+// has both). A file that names neither (left half written by the editor, or no game at all) reads
+// as empty and would open a table no one can play at; a new game is refused instead.
+std::string MissingPlayersOrDecks(const GameState& game);
 
 // Reads a deck's directives from its section into deck record `deck` (0 to 11); owner 0 for a
 // common deck.

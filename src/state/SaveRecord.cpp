@@ -528,6 +528,11 @@ std::string SaveFilePath(const std::string& fileName) {
     return SaveFolder() + "\\" + fileName;
 }
 
+int RemoveStaleSaveFolderWrites() {
+    return platform::RemoveStaleAtomicWrites(SaveFolder(),
+                                             std::vector<std::string>{"*.save", "direct.save.data.*"});
+}
+
 SaveReadResult ReadSaveFile(const std::string& fileName, SaveRecord& record, std::string& error) {
     const std::string path = SaveFilePath(fileName);
     const auto facts = platform::FileStatus(path);
@@ -577,6 +582,13 @@ std::vector<SavedGameEntry> ListSavedGames() {
         SavedGameEntry entry;
         entry.fileName = file;
         entry.saveName = file.substr(0, file.size() - 5);
+        // A name read with "?" for what the code page lacks is other saves' name too: the file
+        // it stands for cannot be told, and is not read.
+        if (!IsStorableName(file)) {
+            entry.damage = "its name cannot be stored";
+            entries.push_back(std::move(entry));
+            continue;
+        }
         std::string error;
         const SaveReadResult read = ReadSaveFile(file, *record, error);
         if (read == SaveReadResult::ok)

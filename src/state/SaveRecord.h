@@ -102,6 +102,12 @@ std::unique_ptr<SaveRecord> NewSaveRecord();
 std::string SaveFolder();
 std::string SaveFilePath(const std::string& fileName);
 
+// Removes what writes into the save folder left when the program was ended in the middle of one
+// (a full disk, a kill): the temporary files of saves and of the game direct play received
+// ("direct.save.data." and the side's number), a minute old and more. No file a player named is
+// taken. The number removed.
+int RemoveStaleSaveFolderWrites();
+
 // What reading a save file gave.
 enum class SaveReadResult {
     ok,

@@ -446,7 +446,7 @@ namespace {
 void RemoveStaleSaveWrites() {
     static std::set<std::string> cleared;
     const std::string folder = SaveFolder();
-    if (cleared.insert(folder).second) platform::RemoveStaleAtomicWrites(folder, "*.save");
+    if (cleared.insert(folder).second) RemoveStaleSaveFolderWrites();
 }
 
 } // namespace
@@ -463,11 +463,15 @@ bool SaveGame(const std::string& fileName) {
         return false;
     }
     RemoveStaleSaveWrites();
-    if (!platform::WriteFileAtomic(path, bytes)) {
-        ShowMsg("The game could not be saved in " + ShownPath(path));
+    if (std::string failure; !platform::WriteFileAtomic(path, bytes, failure)) {
+        ShowMsg("The game could not be saved in " + ShownPath(path) + ": " + failure);
         return false;
     }
     return true;
+}
+
+std::string UnstorableSaveName(const std::string& fileName) {
+    return UnstorableNameMessage("The name of the saved game " + fileName) + ". Rename the file to load it.";
 }
 
 std::string QuickSaveName(const std::string& gameFile) {
@@ -486,6 +490,10 @@ bool LoadSavedGame(const std::string& fileName, bool received, bool dealtAfter) 
     // The cards of one deck share a few picture files: each is looked at on disk once.
     const platform::Picture::LookScope looks;
     const FaultBatch faults;
+    if (!IsStorableName(fileName)) {
+        ShowMsg(UnstorableSaveName(fileName));
+        return false;
+    }
     const auto record = NewSaveRecord();
     std::string error;
     if (ReadSaveFile(fileName, *record, error) != SaveReadResult::ok) {

@@ -62,6 +62,9 @@ bool QuickSave();
 // this side deals next) is a game not yet dealt taken: loaded as it is, its ON_PLAY and ON_HAND
 // cards would lie nowhere.
 bool LoadSavedGame(const std::string& fileName, bool received, bool dealtAfter = false);
+// The message that refuses a save whose file's name (such as "????.save") cannot be stored
+// (IsStorableName): read with "?" for what the code page lacks, it is other files' name too.
+std::string UnstorableSaveName(const std::string& fileName);
 
 // Lays out the table of a loaded game after the seat login: deck pictures, dice, reports, seat
 // areas, stacking order, appearance, the saved positions of the window and the piles, and the

@@ -150,9 +150,20 @@ void ClearTableControls() {
     }
 }
 
+std::string UnstorableGameName(const std::string& fileName) {
+    return UnstorableNameMessage("The name of the game " + fileName) + ". Rename the file to play it.";
+}
+
 bool LoadDefinitionForTable(const std::string& gameFile) {
+    // A game whose saves could not name it is never started: each of them would be refused.
+    if (!IsStorableName(PathFileName(gameFile))) {
+        ShowMsg(UnstorableGameName(PathFileName(gameFile)));
+        return false;
+    }
     if (!LoadGameDefinition(gameFile)) return false;
-    if (const std::string missing = MissingDeckPicture(Game); !missing.empty()) {
+    std::string missing = MissingPlayersOrDecks(Game);
+    if (missing.empty()) missing = MissingDeckPicture(Game);
+    if (!missing.empty()) {
         ShowMsg("The game cannot be loaded: " + missing);
         return false;
     }

@@ -17,6 +17,9 @@ class TranspImg;
 // pictures the table cannot find is refused too, with a message (MissingDeckPicture). False when
 // refused; nothing is dealt then.
 bool LoadDefinitionForTable(const std::string& gameFile);
+// The message that refuses a game whose file's name (such as "???.game") cannot be stored in its
+// saves (IsStorableName): every save of it would be refused.
+std::string UnstorableGameName(const std::string& fileName);
 // Reads the definition and sets the table up for a new game, as the game list starts one: the
 // definition, its copyright picture, the table's interaction state, the seats' areas, the
 // table's look, the deck controls, the opening deal, the cards that start on the table and the

@@ -312,3 +312,103 @@ TEST(WizardWalk, WithAWindowManagerADecksWindowsStayAboveTheEditorAndAClickChoos
     s.Step("properties-closed");
     s.Finish();
 }
+
+// The author opens the Stock's second card, then the game tree's East deck while the card's
+// window is open: the window closes with the Stock, and what the author then does to East's
+// second card is written into East's deck alone.
+TEST(WizardWalk, ACardsWindowGoesWithItsDeckAndAnUpdateReachesItsOwnDeckOnly) {
+    Session s("wizard-card-detail", "wizard", {"Parlour Cards", "4"});
+    const std::string file = s.Home() + "/Parlour Cards.game";
+    Scene scene =
+        s.Until([](const Scene& now) { return StepTitle(now) == "Common Deck #1"; }, "the first deck");
+    const int editor = scene.Window(kWizard)->id;
+    std::vector<const RowInfo*> cards = RowsOfList(scene, editor, "QListView", 0);
+    ASSERT_GE(cards.size(), 2u);
+    s.Input().DoubleClick(cards[1]->click);
+    s.UntilWindow("Card Detail");
+    s.Step("stock-card");
+
+    s.ClickText(kWizard, "Index");
+    scene = s.UntilWindow("Game Tree");
+    const std::vector<const RowInfo*> lines = scene.RowsIn(scene.Window("Game Tree")->id);
+    const RowInfo* east = nullptr;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i]->text.find("Player 2 Data") != std::string::npos) east = lines[i + 1];
+    ASSERT_NE(east, nullptr);
+    s.Input().DoubleClick(east->click);
+    scene = s.Until(
+        [](const Scene& now) {
+            return StepTitle(now).rfind("Deck #1 Player # 2", 0) == 0 && !now.Window("Game Tree");
+        },
+        "East's deck");
+    s.Step("east-deck");
+    EXPECT_EQ(scene.Window("Card Detail"), nullptr) << "the Stock's card stayed open over East's deck";
+
+    cards = RowsOfList(scene, editor, "QListView", 0);
+    ASSERT_GE(cards.size(), 2u);
+    s.Input().DoubleClick(cards[1]->click);
+    scene = s.UntilWindow("Card Detail");
+    const WindowInfo* detail = scene.Window("Card Detail");
+    std::vector<const WidgetInfo*> boxes = scene.In(detail->id, "QLineEdit");
+    ASSERT_FALSE(boxes.empty());
+    s.ClickInto(*boxes[0]);
+    s.Input().Key("Control_L+a");
+    s.Input().Type("3");
+    s.ClickText("Card Detail", "Update");
+    s.UntilGone("Card Detail");
+    s.Until(
+        [&](const Scene& now) {
+            const auto rows = RowsOfList(now, editor, "QListView", 0);
+            return rows.size() > 1 && rows[1]->text == "(x3)2h.gif";
+        },
+        "East's second card counted three times");
+    s.Step("east-updated");
+    s.ClickText(kWizard, "Save");
+    s.AnswerDialogs(500);
+    const std::string saved = Bytes(file);
+    const auto section = [&saved](const std::string& name) {
+        const std::size_t from = saved.find("[" + name + "]");
+        return from == std::string::npos ? std::string() : saved.substr(from, saved.find("\n[", from) - from);
+    };
+    EXPECT_NE(section("DECK 1 PLAYER 2").find("card2=(x3)2h.gif,,,2 of Hearts"), std::string::npos) << saved;
+    EXPECT_NE(section("COMMON 1").find("card2=2s.gif,,,2 of Spades,"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("(x3)2s.gif"), std::string::npos) << saved;
+    s.Finish();
+}
+
+// Over unsaved work, Return in the name box on another game's name asks once; No keeps the work
+// and the name, Yes opens the game.
+TEST(WizardWalk, ReturnInTheNameBoxOverUnsavedWorkAsksOnce) {
+    for (const std::string answer : {"No", "Yes"}) {
+        Session s("wizard-return-" + answer, "wizard");
+        Scene scene = s.UntilWindow(kWizard);
+        s.ClickInto(*NameBox(scene));
+        s.Input().Type("Mine");
+        s.Input().Key("Tab");
+        scene = s.Until([](const Scene& now) { return FromTheTop(now, "QPlainTextEdit").size() == 1; },
+                        "the description box");
+        s.ClickInto(*FromTheTop(scene, "QPlainTextEdit")[0]);
+        s.Input().Type("work");
+        scene = s.Until([](const Scene& now) { return FromTheTop(now, "QPlainTextEdit")[0]->text == "work"; },
+                        "the work typed");
+        s.ClickInto(*NameBox(scene));
+        s.Input().Key("Control_L+a");
+        s.Input().Type("Parlour Cards");
+        s.Input().Key("Return");
+        scene = s.Until([](const Scene& now) { return now.Dialog() != nullptr; }, "the question");
+        s.Step("asked");
+        const WidgetInfo* button = scene.WithText(scene.Dialog()->id, answer, "QPushButton");
+        ASSERT_NE(button, nullptr);
+        s.Input().Click(button->click);
+        EXPECT_TRUE(s.AnswerDialogs(800, "No").empty()) << answer << ": asked again";
+        scene = s.Now();
+        s.Step("answered");
+        EXPECT_EQ(NameBox(scene)->text, answer == "No" ? "Mine" : "Parlour Cards");
+        const std::string description = FromTheTop(scene, "QPlainTextEdit")[0]->text;
+        if (answer == "No")
+            EXPECT_EQ(description, "work");
+        else
+            EXPECT_NE(description.find("card"), std::string::npos) << description;
+        s.Finish();
+    }
+}

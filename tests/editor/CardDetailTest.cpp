@@ -6,6 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using editortest::Editor;
 using testing::ElementsAre;
 
@@ -117,6 +121,56 @@ TEST(WizardCardDetail, ACopyCountPastTheCardsAGameHoldsIsRefused) {
     w.CardDetail().CrdX->SetText("100");
     e.Press(*w.CardDetail().UpdateBtn);
     EXPECT_EQ(w.commLabel->Caption(), "Cards: 2 (tot: 500)");
+}
+
+// Card Detail open on the second card of the first common deck, then the deck under it changes
+// in each way an author changes it. The window closes with its deck, and an Update still reaching
+// it writes nothing: every deck numbers its cards from 1, so the second card of another deck has
+// the same identifier. No deck of the saved file holds the first deck's picture.
+TEST(WizardCardDetail, ADeckChangingUnderItClosesItAndItsUpdateWritesIntoNoOtherDeck) {
+    struct Change {
+        const char* what;
+        std::function<void(Editor&)> run;
+        const char* shownSecond; // the second entry of the card list afterwards ("" none)
+    };
+    const std::vector<Change> changes = {
+        {"Forward to the next common deck", [](Editor& e) { e.Forward(); }, "d2.bmp"},
+        {"a jump to a player's deck", [](Editor& e) { e.window.JumpTo(4, 1, 1); }, "p2.bmp"},
+        {"Back to the decks' step", [](Editor& e) { e.Back(); }, "c2.bmp"},
+        {"another game opened", [](Editor& e) { e.OpenGame("Other"); }, ""},
+    };
+    const std::string game = "[GAME]\r\ncommon_decks=2\r\ndirectory=pics\r\nplayers=1\r\n[PLAYER 1]\r\n"
+                             "name=Solo\r\ndecks=1\r\n[COMMON 1]\r\ndecksize=2\r\ncard1=c1.bmp\r\n"
+                             "card2=c2.bmp\r\n[COMMON 2]\r\ndecksize=2\r\ncard1=d1.bmp\r\ncard2=d2.bmp\r\n"
+                             "[DECK 1 PLAYER 1]\r\ndecksize=2\r\ncard1=p1.bmp\r\ncard2=p2.bmp\r\n";
+    for (const Change& change : changes) {
+        Editor e;
+        e.Write("Cards.game", game);
+        e.Write("Other.game", "[GAME]\r\ncommon_decks=1\r\n[COMMON 1]\r\ndecksize=2\r\ncard1=o1.bmp\r\n"
+                              "card2=o2.bmp\r\n");
+        e.OpenGame("Cards");
+        e.Forward();
+        e.Forward();
+        e.Press(*e.window.ShowCommonDeck[0]);
+        auto& w = e.window;
+        w.commonList->SetListIndex(1);
+        editortest::drive::DoubleClick(*w.commonList, 300, 300);
+        wizard::CardDetailForm& detail = w.CardDetail();
+        ASSERT_TRUE(detail.form_.Visible()) << change.what;
+        ASSERT_EQ(detail.Label1->Caption(), "c2.bmp") << change.what;
+
+        change.run(e);
+        EXPECT_FALSE(detail.form_.Visible())
+            << change.what << ": the window stayed on a deck no longer shown";
+        detail.CrdX->SetText("3");
+        w.commonList->SetListIndex(1);
+        detail.Update();
+        EXPECT_EQ(w.commonList->List(1), change.shownSecond) << change.what;
+        e.Save();
+        for (const char* name : {"Cards.game", "Other.game"})
+            EXPECT_THAT(e.Read(name), testing::Not(testing::HasSubstr("(x3)")))
+                << change.what << ", " << name;
+    }
 }
 
 } // namespace

@@ -47,6 +47,39 @@ TEST(WizardGameName, WhatIsTypedIntoTheNameAndFolderListsStaysAsTyped) {
     EXPECT_TRUE(e.messages.Messages().empty());
 }
 
+// A name typed in characters the code page lacks would name a file with "?" for each, which other
+// names share: it is refused, saying that it cannot be stored, and nothing is written. One with an
+// accent or a blank names its own file.
+TEST(WizardGameName, ANameTheCodePageCannotHoldIsRefusedAndNothingIsWritten) {
+    const std::string refusal = "The game's name cannot be stored: Karvel's files hold only the letters, "
+                                "digits and signs of Western European languages";
+    const struct {
+        const char* typed; // UTF-8, as the keyboard gives it
+        const char* file;  // what Save writes; "" nothing
+    } cases[] = {{"\xD0\x96\xD1\x83\xD0\xBA", ""}, {"Caf\xC3\xA9", "Caf\xC3\xA9.game"}, {"x y", "x y.game"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Editor e;
+        auto& w = e.window;
+        drive::TypeUtf8(*w.NameTXT, c.typed);
+        e.Forward();
+        const bool refused = std::string(c.file).empty();
+        EXPECT_EQ(w.CurrentStep, refused ? 0 : 1);
+        e.Type(*w.PlNum, "1");
+        drive::DialogScript script;
+        script.AnswerModal([](platform::Form&) {}); // the check window
+        e.Save();
+        EXPECT_EQ(script.Messages(),
+                  refused ? std::vector<std::string>{refusal} : std::vector<std::string>{});
+        if (refused) {
+            EXPECT_EQ(e.messages.Messages(), std::vector<std::string>{refusal});
+            EXPECT_EQ(testsupport::FileNamesIn(e.folder, "").size(), 0u) << "a file was written";
+        } else {
+            EXPECT_TRUE(e.Exists(c.file));
+        }
+    }
+}
+
 // A new game whose name begins as an existing one's, built step by step and saved, is a file of
 // its own; the existing game is neither read nor written.
 TEST(WizardGameName, ANewGameNamedLikeTheBeginningOfAnotherIsWrittenToItsOwnFile) {
@@ -116,3 +149,18 @@ TEST(WizardGameName, TheFolderListOffersNoSaveFolder) {
 }
 
 } // namespace
+
+// A definition's write the editor or Karvel was ended in the middle of leaves a temporary file
+// beside the program: opening the editor removes it once it is a minute old, and leaves the
+// player's own files and another write under way.
+TEST(WizardGameName, OpeningRemovesWhatADefinitionsWriteCutShortLeft) {
+    testsupport::TempProgramFolder folder;
+    testsupport::MessageRecorder messages;
+    const testsupport::Leftovers beside = testsupport::LayBesideProgram(folder);
+    wizard::MainForm window;
+    window.Show();
+    for (const std::string& name : beside.removed)
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/" + name)) << name;
+    for (const std::string& name : beside.kept)
+        EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/" + name)) << name;
+}

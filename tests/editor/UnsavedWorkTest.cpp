@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 using editortest::Editor;
 namespace drive = editortest::drive;
@@ -193,6 +195,102 @@ TEST(WizardUnsavedWork, OpeningAnotherGameWithUnsavedEditsAsksFirst) {
         EXPECT_EQ(w.NameTXT->Text(), drop ? "Other" : "Crew");
         EXPECT_EQ(w.descTxt->Text(), drop ? "Other" : "Sail on");
         EXPECT_EQ(e.Read("Crew.game"), kCrew);
+    }
+}
+
+// Return in the name box over unsaved work asks once. While the question shows, the window
+// system takes the focus from the name box and the Return goes on to choose the list's entry of
+// the name; neither asks again. Whatever the answer, the work stays or the chosen game opens.
+TEST(WizardUnsavedWork, ReturnInTheNameBoxAsksOnceAndTheAnswerHolds) {
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "Yes" : "No");
+        Editor e;
+        e.Write("Other.game", "[GAME]\r\ndescription=Other\r\n");
+        auto& w = e.window;
+        w.NameTXT->AddItem("Other");
+        w.NameTXT->SetText("Mine");
+        w.NameTXT->OnLostFocus(); // Tab
+        e.Type(*w.descTxt, "work");
+        std::vector<std::string> questions;
+        const platform::QuestionHandler before = platform::SetQuestionHandler([&](const std::string& text) {
+            questions.push_back(text);
+            // What the window system does while the (first) question is up.
+            if (questions.size() == 1) {
+                w.NameTXT->OnLostFocus();
+                w.NameTXT->SetListIndex(0);
+            }
+            return drop;
+        });
+        w.NameTXT->SetText("Other");
+        w.NameTXT->SetFocus();
+        drive::PressKey(w.Window(), platform::keys::kReturn);
+        platform::SetQuestionHandler(before);
+        EXPECT_THAT(
+            questions,
+            ElementsAre("The changes in the window are not saved. Drop them and open the game Other?"));
+        EXPECT_EQ(w.NameTXT->Text(), drop ? "Other" : "Mine");
+        EXPECT_EQ(w.descTxt->Text(), drop ? "Other" : "work");
+        EXPECT_EQ(w.HasUnsavedEdits(), !drop);
+        EXPECT_FALSE(e.Exists("Mine.game"));
+    }
+}
+
+// A new game's first player gets a deck count, which is written at once: the file exists before
+// the game was ever saved. Dropping the new game (closing with No, opening another game) removes
+// that file; saving keeps it, and so does dropping later edits of a game that was saved or read.
+TEST(WizardUnsavedWork, ANewGameDroppedUnsavedLeavesNoFileBehind) {
+    struct Way {
+        const char* name;
+        bool savedFirst;  // the new game was saved before the deck count
+        bool countUndone; // the player count emptied again: only the file tells of the game
+        std::function<void(Editor&, drive::DialogScript&)> leave;
+        bool kept; // Half.game is still there
+    };
+    const auto closeAnswering = [](std::optional<bool> answer) {
+        return [answer](Editor& e, drive::DialogScript& script) {
+            script.AnswerYesNoCancel(answer);
+            script.AnswerModal([](platform::Form&) {}); // the check window of a save
+            drive::PressCloseBox(e.window.Window());
+        };
+    };
+    const auto openOther = [](Editor& e, drive::DialogScript& script) {
+        script.AnswerYesNo(true);
+        e.OpenGame("Other");
+    };
+    const std::vector<Way> ways = {
+        {"closed, answered No", false, false, closeAnswering(false), false},
+        {"closed, answered No, the count undone", false, true, closeAnswering(false), false},
+        {"another game opened", false, false, openOther, false},
+        {"closed, answered Yes", false, false, closeAnswering(true), true},
+        {"closed, answered Cancel", false, false, closeAnswering(std::nullopt), true},
+        {"saved first, then closed answered No", true, false, closeAnswering(false), true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Editor e;
+        e.Write("Other.game", "[GAME]\r\ndescription=Other\r\n");
+        auto& w = e.window;
+        w.NameTXT->SetText("Half");
+        e.Forward();
+        e.Type(*w.PlNum, "1");
+        if (way.savedFirst) {
+            drive::DialogScript check;
+            check.AnswerModal([](platform::Form&) {});
+            e.Save();
+        }
+        e.Press(*w.PL_data[0]);
+        e.Type(*w.NumPLdecks, "1");
+        ASSERT_TRUE(e.Exists("Half.game"));
+        if (way.countUndone) {
+            e.Back();
+            e.Type(*w.PlNum, "");
+        }
+        drive::DialogScript script;
+        way.leave(e, script);
+        // A saved game with nothing unsaved closes without a question.
+        EXPECT_EQ(script.Questions().size(), way.savedFirst ? 0u : 1u) << "asked before anything is dropped";
+        EXPECT_EQ(e.Exists("Half.game"), way.kept);
+        EXPECT_TRUE(e.Exists("Other.game"));
     }
 }
 

@@ -477,6 +477,17 @@ TEST(WizardWrite, PropertyListsAreWrittenInTheOrderOfTheirBoxes) {
                                                    "Two property lists may not have the same name: Combat"));
     EXPECT_THAT(e.Read("Props.game"), HasSubstr("[PROP LISTS]\r\ntotal=0\r\n"))
         << "the lists are not written";
+    // The file gives a value back without the blanks around it: names that differ by them are one.
+    for (const char* blanked : {" Combat", "Combat ", "\tCombat  "}) {
+        w.pListName[2]->SetText(blanked);
+        e.messages.Clear();
+        e.Back();
+        EXPECT_EQ(w.CurrentStep, 6) << blanked;
+        EXPECT_THAT(e.messages.Messages(),
+                    ElementsAre("Two property lists may not have the same name: Combat"))
+            << blanked;
+    }
+    EXPECT_THAT(e.Read("Props.game"), HasSubstr("[PROP LISTS]\r\ntotal=0\r\n"));
     w.pListName[2]->SetText("Magic");
     e.Back();
     EXPECT_THAT(e.Read("Props.game"),

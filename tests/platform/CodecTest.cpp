@@ -35,6 +35,24 @@ TEST(Codec, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(AnsiFromUtf8("\xF0\x9F\x82\xA1"), "?"); // a playing card outside the BMP
 }
 
+// Whether a text survives the code page: a name that loses a character to "?" reads like others.
+TEST(Codec, TellsWhetherTheCodePageHoldsEveryCharacter) {
+    const struct {
+        const char* utf8;
+        bool held;
+    } cases[] = {{"", true},
+                 {"x y.save", true},
+                 {"Caf\xC3\xA9.game", true},
+                 {"\xE2\x82\xAC 5", true}, // the euro sign has a byte of its own
+                 {"caf\xE9.game", true},   // Latin-1 bytes, taken byte for byte
+                 {"What?.save", true},     // a question mark of its own
+                 {"\xD0\x96\xD1\x83\xD0\xBA.game", false},
+                 {"Cafe\xCC\x81", false}, // an accent apart from its letter
+                 {"\xF0\x9F\x82\xA1", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AnsiHolds(c.utf8), c.held) << c.utf8;
+}
+
 TEST(Codec, MalformedUtf8IsTakenAsLatin1) {
     EXPECT_EQ(AnsiFromUtf8("caf\xE9"), "caf\xE9");
 }

@@ -5,12 +5,21 @@
 #include "platform/Graphics.h"
 #include "platform/Keys.h"
 #include "platform/Lists.h"
+#include "platform/QtRuntime.h"
 #include "platform/ScrollBar.h"
 #include "platform/TestDriver.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
 
 #include <algorithm>
 #include <cstdint>
@@ -347,6 +356,32 @@ TEST(VirtualListBox, ReadsTheTextsOfTheItemsItShowsAndNoOthers) {
     EXPECT_LT(asked.size(), 200u);
 }
 
+// An item whose text changed is drawn anew at once, not when the pointer next passes over it: the
+// view is told which items changed, and so repaints them (a repaint of the list's frame alone
+// leaves the old text on screen).
+TEST(VirtualListBox, TellsTheViewOfAChangedItemAtOnce) {
+    Form form;
+    VirtualListBox list(form.Handle());
+    list.Move(0, 0, 3000, 2000);
+    std::vector<std::string> items{"a", "b", "c"};
+    list.SetItemSource([&](int index) { return items.at(static_cast<std::size_t>(index)); });
+    list.ResetItems(3);
+    form.Show();
+    std::vector<std::pair<int, int>> told;
+    const QAbstractItemModel* model = static_cast<QListView*>(WidgetOf(list))->model();
+    QObject::connect(model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& first, const QModelIndex& last) {
+                         told.emplace_back(first.row(), last.row());
+                     });
+    items[1] = "(x3)b";
+    list.ItemsChanged(1, 1);
+    list.ItemsChanged(2, 5); // beyond the list: only item 2
+    list.ItemsChanged(-1, 1);
+    list.ItemsChanged(3, 1);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}));
+    EXPECT_EQ(list.List(1), "(x3)b");
+}
+
 TEST(VirtualListBox, FollowsItemsComingAndGoingAndRaisesClickOnlyForAChoice) {
     Form form;
     VirtualListBox list(form.Handle());
@@ -463,6 +498,68 @@ TEST(TextBox, MaxLengthSelectionAndLocking) {
     lines.SetText("first\r\nsecond");
     EXPECT_EQ(lines.Text(), "first\r\nsecond");
     EXPECT_EQ(changes, 1);
+}
+
+// A paste takes text and nothing else: with the clipboard empty, as on a fresh desktop, or holding
+// only a picture, the box keeps its text and its selection (a box of several lines used to end
+// the program there), and with text the selection is replaced by it. Both paste keys, in each kind
+// of box one types into.
+TEST(TextBox, APasteTakesTextAndNothingElse) {
+    struct Clipboard {
+        const char* what;
+        std::function<QMimeData*()> data;
+        std::string expected; // the box's text after the paste over "middle" of "keep middle"
+    };
+    const std::vector<Clipboard> clipboards = {
+        {"empty", [] { return new QMimeData; }, "keep middle"},
+        {"a picture alone",
+         [] {
+             auto* data = new QMimeData;
+             QImage picture(4, 4, QImage::Format_RGB32);
+             picture.fill(Qt::red);
+             data->setImageData(picture);
+             return data;
+         },
+         "keep middle"},
+        {"text",
+         [] {
+             auto* data = new QMimeData;
+             data->setText("pasted");
+             return data;
+         },
+         "keep pasted"},
+    };
+    const std::vector<std::pair<int, int>> pasteKeys = {{keys::kA + ('V' - 'A'), keys::kCtrl},
+                                                        {keys::kInsert, keys::kShift}};
+    for (const Clipboard& clipboard : clipboards)
+        for (const auto& [key, shift] : pasteKeys)
+            for (int kind = 0; kind < 3; ++kind) {
+                Form form;
+                TextBox line(form.Handle());
+                TextBox lines(form.Handle(), true);
+                ComboBox combo(form.Handle());
+                form.Show();
+                const std::string where = std::string(clipboard.what) + ", key " + std::to_string(key) +
+                                          ", box " + std::to_string(kind);
+                std::function<std::string()> text;
+                if (kind < 2) {
+                    TextBox& box = kind == 0 ? line : lines;
+                    box.SetText("keep middle");
+                    drive::TypeText(box, "");
+                    box.SetSelStart(5);
+                    box.SetSelLength(6);
+                    text = [&box] { return box.Text(); };
+                } else {
+                    combo.SetText("keep middle");
+                    drive::TypeText(combo, "");
+                    static_cast<QComboBox*>(WidgetOf(combo))->lineEdit()->setSelection(5, 6);
+                    text = [&combo] { return combo.Text(); };
+                }
+                QGuiApplication::clipboard()->setMimeData(clipboard.data());
+                drive::PressKey(form, key, shift);
+                EXPECT_EQ(text(), clipboard.expected) << where;
+            }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST(CheckAndOption, ValuesAndClicks) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -39,6 +40,22 @@ TEST_F(ProgramFolderFiles, ComponentsMatchWithoutRegardToCaseWithEitherSeparator
     EXPECT_EQ(ResolvePath("save\\game one.SAVE"), Native("Save/Game One.save"));
     // A file that does not exist yet keeps the spelling it was given, below the folders found.
     EXPECT_EQ(ResolvePath("SAVE\\New.save"), Native("Save/New.save"));
+}
+
+// Files named in characters the code page lacks all read alike ("????.save"): none of them is
+// found by that name, so that one is never read, listed with a date or replaced for another. A
+// name the code page holds is found, spelled in UTF-8 or in Latin-1 bytes.
+TEST_F(ProgramFolderFiles, ANameTheCodePageCannotHoldIsNeverTakenForAnother) {
+    folder.Write("save/\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0.save", "Anna's");
+    folder.Write("save/\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD.save", "Ivan's");
+    folder.Write("Caf\xC3\xA9.game", "utf-8");
+    folder.Write("old caf\xE9.game", "latin-1");
+    EXPECT_EQ(ListFiles("save", "*.save"), (std::vector<std::string>{"????.save", "????.save"}));
+    EXPECT_EQ(ResolvePath("save\\????.save"), Native("save/????.save")) << "no file of that name";
+    EXPECT_FALSE(ReadFileBytes("save\\????.save").has_value());
+    EXPECT_FALSE(FileStatus("save\\????.save").has_value());
+    EXPECT_EQ(ResolvePath("CAF\xC9.GAME"), Native("Caf\xC3\xA9.game"));
+    EXPECT_EQ(ReadFileBytes("Old Caf\xC9.game"), "latin-1");
 }
 
 TEST_F(ProgramFolderFiles, PathsNeverLeaveTheProgramFolder) {
@@ -128,6 +145,32 @@ TEST_F(ProgramFolderFiles, AFailedWriteReportsFailureAndLeavesWhatWasThere) {
     EXPECT_EQ(folder.Read("cfg/a.ini/keep.txt"), "old");
     folder.Write("plain.txt", "x");
     EXPECT_FALSE(WriteFileAtomic("plain.txt\\inner.ini", "new")); // a file used as a folder
+}
+
+// A write the system refuses says why, in words a message can end with, and leaves what was there.
+TEST_F(ProgramFolderFiles, AFailedWriteTellsTheSystemsReason) {
+    folder.Write("save/kept.save", "old");
+    const struct {
+        int error;
+        const char* reason;
+    } cases[] = {{ENOSPC, "there is no space left on the disk"},
+                 {EACCES, "there is no permission to write there"},
+                 {EPERM, "there is no permission to write there"},
+                 {EROFS, "the disk is read-only"},
+                 {EIO, "Input/output error"}};
+    for (const auto& c : cases) {
+        FailNextAtomicWrites(c.error);
+        std::string failure;
+        EXPECT_FALSE(WriteFileAtomic("save\\kept.save", "new", failure));
+        EXPECT_EQ(failure, c.reason);
+        EXPECT_EQ(folder.Read("save/kept.save"), "old");
+    }
+    // A real refusal: a file used as a folder.
+    std::string failure;
+    EXPECT_FALSE(WriteFileAtomic("save\\kept.save\\inner.save", "new", failure));
+    EXPECT_EQ(failure, "Not a directory");
+    EXPECT_FALSE(WriteFileAtomic("..\\escape.save", "new", failure));
+    EXPECT_EQ(failure, "the name leaves the program folder");
 }
 
 TEST_F(ProgramFolderFiles, AReadGivesTheWholeFileWithTheStampOfWhatItOpened) {

@@ -32,9 +32,10 @@ namespace {
 
 const char* const kCategories = "[CATEGORIES]\nnum_categ=3\ncat1=Card games\ncat2=Board games\ncat3=Dice\n";
 
+// Two seats and an empty common deck: a game needs players and a deck to be played.
 std::string SmallGame(const std::string& description) {
     return "[GAME]\nplayers=2\ndescription=" + description +
-           "\ncommon_decks=0\n[PLAYER 1]\nname=Ann\n[PLAYER 2]\nname=Bo\n";
+           "\ncommon_decks=1\n[COMMON 1]\nname=Pile\n[PLAYER 1]\nname=Ann\n[PLAYER 2]\nname=Bo\n";
 }
 
 class GameListTest : public starttest::StartFixture {
@@ -327,10 +328,15 @@ TEST_F(GameListTest, ASavedGamesEntryNamesItsGameAndItsDateInTheUsersLocale) {
 
 TEST_F(GameListTest, OpeningRemovesWhatASaveCutShortLeftAndNoneOfThePlayersFiles) {
     const std::vector<std::string> kept = testsupport::LayBesideSaves(folder_);
-    ASSERT_EQ(kept.size(), 6u);
+    ASSERT_EQ(kept.size(), 7u);
+    const testsupport::Leftovers beside = testsupport::LayBesideProgram(folder_);
     StartForm list;
     list.form.Show();
     EXPECT_EQ(testsupport::FileNamesIn(folder_, "save"), kept);
+    for (const std::string& name : beside.removed)
+        EXPECT_FALSE(std::filesystem::exists(folder_.Path() + "/" + name)) << name;
+    for (const std::string& name : beside.kept)
+        EXPECT_TRUE(std::filesystem::exists(folder_.Path() + "/" + name)) << name;
 }
 
 TEST_F(GameListTest, TheStartListsTheSaveFolderAndDeletesOnlyWhatIsNotARecord) {

@@ -274,8 +274,9 @@ TEST_F(StartWindowsTest, TheCommandLineOpensAGameOfAnyNameAndAnswersABrokenOneWi
         {{"--design", "Caf\xE9.game"}, true, ""},
         {{"Broken.game"}, false, "The game cannot be loaded: Back image for deck 0 not found:"},
         {{"Gone.game"}, false, "The game " + home + "Gone.game is not in the program folder"},
-        // A character the code page cannot hold comes as "?", which takes no other game.
-        {{"Caf?.game"}, false, "The game " + home + "Caf?.game is not in the program folder"},
+        // A character the code page cannot hold comes as "?", which takes no other game: its saves
+        // could not name it.
+        {{"Caf?.game"}, false, "The name of the game Caf?.game cannot be stored"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());

@@ -22,11 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -383,52 +378,6 @@ TEST_F(SaveGameTest, ALogLongerThanTheStoreKeepsItsNewestEntries) {
     EXPECT_EQ(LogEntry(20), "entry 60");
 }
 
-namespace {
-
-// Makes a folder unwritable for this test, whoever runs it: its mode, and for a user whom modes
-// do not bind, the immutable attribute. Undone when it goes.
-class UnwritableFolder {
-  public:
-    explicit UnwritableFolder(const std::string& path) : path_(path) {
-        std::filesystem::permissions(path_,
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-        if (geteuid() != 0) {
-            locked_ = true;
-            return;
-        }
-        const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) return;
-        int flags = 0;
-        if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            immutable_ = locked_ = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        close(fd);
-    }
-    ~UnwritableFolder() {
-        if (immutable_) {
-            const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY);
-            int flags = 0;
-            if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ioctl(fd, FS_IOC_SETFLAGS, &flags);
-            }
-            if (fd >= 0) close(fd);
-        }
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
-    }
-    UnwritableFolder(const UnwritableFolder&) = delete;
-    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
-    bool Locked() const { return locked_; }
-
-  private:
-    std::string path_;
-    bool immutable_ = false;
-    bool locked_ = false;
-};
-
-} // namespace
-
 TEST_F(SaveGameTest, ASaveWhoseCardsContradictThemselvesIsRefusedNamingTheContradiction) {
     // A card discarded: the common deck has a discard pile beside the cards left to draw.
     std::int16_t discarded = 0;
@@ -484,27 +433,6 @@ TEST_F(SaveGameTest, AGameNotYetDealtLoadsOnlyWhereTheDealFollows) {
     messages.Clear();
     EXPECT_TRUE(LoadSavedGame("undealt.save", true, true)) << testing::PrintToString(messages.Messages());
     EXPECT_TRUE(messages.Messages().empty());
-}
-
-TEST_F(SaveGameTest, AReadOnlySaveFolderKeepsTheOldFileAndLeavesNoTemporaryFile) {
-    ASSERT_TRUE(SaveGame("kept.save"));
-    const std::string old = SaveBytes("kept.save");
-    NotesText = "changed since";
-    const std::string folderPath = folder().Path() + "/save";
-    {
-        UnwritableFolder readOnly(folderPath);
-        if (!readOnly.Locked()) GTEST_SKIP() << "the folder cannot be made unwritable here";
-        MessageRecorder messages;
-        EXPECT_FALSE(SaveGame("kept.save"));
-        // The path in one form throughout, as the program folder writes it.
-        EXPECT_EQ(messages.Messages(), (std::vector<std::string>{"The game could not be saved in " +
-                                                                 folder().Path() + "/save/kept.save"}));
-    }
-    EXPECT_EQ(SaveBytes("kept.save"), old);
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folderPath))
-        files.push_back(entry.path().filename().string());
-    EXPECT_EQ(files, (std::vector<std::string>{"kept.save"}));
 }
 
 TEST(SaveGameOnTheTable, TheTablesOwnMarkersAreSavedAndMadeAgain) {
@@ -798,13 +726,4 @@ TEST_F(SaveGameTest, ADeckSplitAmongTheSeatsLoadsBackEqualFromASaveAndFromARecor
             EXPECT_EQ(FirstDifference(SaveBytes("again.save"), saved), std::string::npos);
         }
     }
-}
-
-TEST_F(SaveGameTest, TheNextSaveRemovesWhatASaveCutShortLeftAndNoneOfThePlayersFiles) {
-    std::vector<std::string> kept = testsupport::LayBesideSaves(folder());
-    ASSERT_EQ(kept.size(), 6u);
-    ASSERT_TRUE(SaveGame("turn 6.save"));
-    kept.push_back("turn 6.save");
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(testsupport::FileNamesIn(folder(), "save"), kept);
 }

@@ -293,6 +293,10 @@ TEST_F(TableSetupTest, ADefinitionTheTableCannotLayOutIsRefusedAndNeverEndsThePr
         {"a card naming an effect the game does not define",
          changed(ThreeSeatGame(), "card3=f3.png,,", "card3=f3.png,Teleport=2,"),
          "Effect Teleport=2 for card 3 not found"},
+        {"no players", changed(ThreeSeatGame(), "players=3", "players=0"), "it has no players"},
+        {"no decks", changed(ThreeSeatGame(), "common_decks=1", "common_decks=0"), "it has no decks"},
+        {"the editor's half written file", "[Player 1]\r\ndecks=1\r\n", "it has no players"},
+        {"an empty file", "", "it has no players"},
     };
     MessageRecorder messages;
     for (const auto& c : cases) {
