@@ -68,6 +68,10 @@ void DeleteDisposed();
 // Makes a root menu the items of a form's menu bar.
 void AttachMenuBar(Menu& root, QMenuBar* bar);
 
+// Gives the window an empty input shape where the window system has shapes (X11): the pointer and
+// the clicks go to whatever lies below it, as the window system itself finds it.
+void LetPointerThrough(QWidget* window);
+
 // Starts the window probe of the end-to-end tests when KARVEL_PROBE names its socket.
 void StartProbeIfAsked();
 

@@ -44,6 +44,8 @@ constexpr int kScrollMax = 32767;
 constexpr int kGripPixels = 15;
 // Room for a window is looked for on a grid of 8 pixels.
 constexpr int kWindowStep = 120;
+// How soon the balloon moves to the card the pointer went onto.
+constexpr int kBalloonFollowMs = 5;
 
 platform::TwipRect OuterRect(const platform::Form& window) {
     return {window.Left(), window.Top(), window.Width(), window.Height()};
@@ -415,6 +417,9 @@ void MainForm::WireCard(int index, controls::TranspImg& card) {
         if (!crd(index)) return;
         const std::int16_t card = CardOnTableControl(static_cast<std::int16_t>(index));
         HoveredCard = card == 0 ? std::string() : std::to_string(card);
+        // The balloon of the card the pointer left goes at once, and the next card's follows: the
+        // balloon lets the pointer through, so the pointer may reach the next card under it.
+        if (CTip && HoveredCard != lastTipCard_) ToolTipTimer.SetInterval(kBalloonFollowMs);
         ShowCardInfo(*this, card);
         // In debug mode the quick-result label tells which card the mouse is over.
         CardDebugText(QuickMsg, index, HoveredCard, static_cast<int>(at.x), static_cast<int>(at.y));

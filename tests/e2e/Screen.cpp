@@ -377,4 +377,17 @@ std::string Screen::TopAt(Point p) const {
     return "";
 }
 
+std::string Screen::UnderPointer() const {
+    Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    // The server finds the root's child under the pointer as it finds where to send the pointer's
+    // events: through each window's input shape, not its box.
+    if (!XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &wx, &wy, &mask) ||
+        !child)
+        return "";
+    const std::string title = ShownTitle(display_, child);
+    return title.empty() ? "(untitled)" : title;
+}
+
 } // namespace e2e
