@@ -1,5 +1,6 @@
 #include "table/MainForm.h"
 
+#include "common/FaultMessages.h"
 #include "common/Helpers.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
@@ -444,17 +445,21 @@ void MainForm::WireCard(int index, controls::TranspImg& card) {
     };
 }
 
-void MainForm::LoadBasePicture(const std::string& path) {
-    if (path.empty()) return;
+bool MainForm::LoadBasePicture(const std::string& path) {
+    if (path.empty()) return false;
     BasePict.SetVisible(false);
-    if (auto picture = platform::Picture::LoadShared(path)) {
+    const auto picture = platform::Picture::LoadShared(path);
+    if (picture) {
         BasePict.SetWidth(platform::TwipsFromPixelsX(picture->Width()));
         BasePict.SetHeight(platform::TwipsFromPixelsY(picture->Height()));
         BasePict.SetPicture(*picture);
+    } else {
+        UnshownPictureFault(path);
     }
     TableHeight = BasePict.Height();
     TableWidth = BasePict.Width();
     BasePict.SetVisible(true);
+    return picture.has_value();
 }
 
 void MainForm::SetBareTable(int heightTwips, int widthTwips) {

@@ -199,11 +199,12 @@ void SetupTableAppearance() {
     if (!shown) return;
     MainForm& table = *shown;
     ReadInfoPanelSettings(table, CurrentGameFile);
+    // The board or felt the game names is a picture of the game like its cards: a missing one is
+    // named, and the table lies bare.
     const std::string desktop = platform::ProgramFolder() + "\\" + Game.directory + "\\" + Game.desktop;
-    if (!Game.desktop.empty() && FileExists(desktop))
-        table.LoadBasePicture(desktop);
-    else
-        table.SetBareTable(13000, 21000);
+    const bool named = !Game.desktop.empty();
+    if (named && !FileExists(desktop)) MissingFileFault(desktop);
+    if (!named || !FileExists(desktop) || !table.LoadBasePicture(desktop)) table.SetBareTable(13000, 21000);
     table.setSB();
     SetPlayerNameLabels();
     ShowHandLines(CurrentGameFile);
