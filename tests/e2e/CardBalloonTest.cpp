@@ -13,10 +13,6 @@ using namespace e2e;
 
 namespace {
 
-std::string Managed(bool manager) {
-    return manager ? "openbox" : "bare";
-}
-
 class CardBalloon : public ::testing::TestWithParam<bool> {};
 
 const WindowInfo* Tip(const Scene& scene) {

@@ -17,10 +17,6 @@ using namespace e2e;
 
 namespace {
 
-std::string Managed(bool manager) {
-    return manager ? "openbox" : "bare";
-}
-
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     if (at == std::string::npos) throw Failure("the bundled game has no " + from);

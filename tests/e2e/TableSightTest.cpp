@@ -12,10 +12,6 @@ using namespace e2e;
 
 namespace {
 
-std::string Managed(bool manager) {
-    return manager ? "openbox" : "bare";
-}
-
 // The names of the table window's card controls that show a card.
 std::vector<std::string> TableCards(const Scene& scene) {
     std::vector<std::string> names;

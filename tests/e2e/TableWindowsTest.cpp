@@ -16,10 +16,6 @@ using namespace e2e;
 
 namespace {
 
-std::string Managed(bool manager) {
-    return manager ? "openbox" : "bare";
-}
-
 // Spice Harbour started from the command line (for the first seat): the dealt table and its tool
 // bar.
 void StartHarbour(Session& s) {
