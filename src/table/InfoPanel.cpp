@@ -151,6 +151,8 @@ void ShowCardInfo(MainForm& table, std::int16_t card) {
         const std::string path =
             hidden ? (validDeck ? Game.backImages[c.deck] : std::string()) : GameImagePath(c.image);
         if (card != game.zoomedCard || path != game.zoomedPicture) {
+            // The card's see-through colour shows the panel, as the card on the table shows the felt.
+            table.ZoomImg.MaskColor(DeckMaskColour(c.deck));
             table.ZoomImg.loadNewPicture(path, true);
             game.zoomedCard = card;
             game.zoomedPicture = path;

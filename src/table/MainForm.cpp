@@ -135,6 +135,8 @@ MainForm::MainForm(RunningGame& game)
     // The names the window probe of the end-to-end tests reports.
     BasePict.SetName("BasePict");
     QuickMsg.SetName("QuickMsg");
+    InfoPanel.SetName("InfoPanel");
+    ZoomImg.Surface().SetName("ZoomImg");
     PlayerArea.SetName("PlayerArea");
     SideName.SetName("SideName");
     DeckImg.SetName("DeckImg");

@@ -439,6 +439,12 @@ void LoadCardPicture(std::int16_t control, std::int16_t card, bool faceDown, boo
     if (applyRotation && c.rotation != 0) image->rotation(c.rotation);
 }
 
+platform::Colour DeckMaskColour(std::int16_t deck) {
+    if (IsDeckSlot(deck) && !Game.decks[deck].transparentColor.empty())
+        return AsColour(ParseColour(Game.decks[deck].transparentColor));
+    return platform::MakeColour(255, 0, 255);
+}
+
 std::int16_t CardZoom(const controls::TranspImg& image, float deckZoom) {
     const int zoom = RoundToInt16(DeckZoom(deckZoom));
     const int side = std::max(image.Surface().ScaleWidth(), image.Surface().ScaleHeight());

@@ -75,6 +75,9 @@ class Screen {
     // leaves to the window below it. "" over the bare screen, "(untitled)" for a window with no
     // title.
     std::string UnderPointer() const;
+    // How many pixels of the screen's box (x, y, w, h) show exactly the colour (red, green, blue),
+    // as the X server holds them.
+    int CountPixels(int x, int y, int w, int h, int red, int green, int blue) const;
 
   private:
     void Sync() const;

@@ -1,5 +1,6 @@
 // What a player sees of the table through real input, with a window manager (openbox) and without
-// one: every card drawn into a seat's area keeps a part in sight.
+// one: every card drawn into a seat's area keeps a part in sight, and no colour meant to be
+// see-through shows.
 #include "Table.h"
 
 #include <gtest/gtest.h>
@@ -55,5 +56,58 @@ TEST_P(TableSight, TwentyFourCardsDrawnIntoASeatsAreaEachKeepAPartInSight) {
         EXPECT_EQ(s.WidgetAt(card->click), name);
         EXPECT_TRUE(InAnyArea(scene, card->click)) << name << " left the seat's area";
     }
+    s.Finish();
+}
+
+namespace {
+
+// How many pixels of pure magenta, the see-through colour of Spice Harbour's pictures, the screen
+// shows in the box.
+int Magenta(Session& s, const Rect& r) {
+    return s.Input().CountPixels(r.x, r.y, r.w, r.h, 255, 0, 255);
+}
+
+} // namespace
+
+// The pictures of Spice Harbour's cards and piles keep their see-through colour (magenta) out of
+// sight: the information panel's picture of the card under the pointer, and the discard pile
+// window with a discarded card and the empty pile's picture beside it.
+TEST_P(TableSight, NoSeeThroughColourShowsInThePanelOrThePileWindow) {
+    Session s("see-through-" + Managed(GetParam()), "Karvel", {"Spice Harbour.game"}, 1280, 800, GetParam());
+    Scene scene = s.Until([](const Scene& now) { return now.Named("crd(0)") && now.Window("Tools"); },
+                          "the dealt table");
+    s.AnswerDialogs(300);
+    FocusTable(s);
+    scene = s.Now();
+    const long long before = scene.Named("ZoomImg") ? scene.Named("ZoomImg")->look : 0;
+    s.Input().MoveTo(scene.Named("crd(0)")->click);
+    scene = s.Until(
+        [&](const Scene& now) { return now.Named("ZoomImg") && now.Named("ZoomImg")->look != before; },
+        "the panel's picture of the card under the pointer");
+    s.Step("panel");
+    EXPECT_EQ(Magenta(s, scene.Named("InfoPanel")->rect), 0) << "magenta in the information panel";
+
+    // A card drawn into the hand and discarded from there: the Voyage discard pile holds it.
+    s.Input().DoubleClick(scene.Named("DeckImg(0)")->click);
+    scene = s.Until(
+        [](const Scene& now) {
+            const WindowInfo* hand = now.Window("Hand");
+            for (const WidgetInfo* w : now.NamedLike("crd("))
+                if (hand && w->window == hand->id && !w->tag.empty() && w->click.Valid()) return true;
+            return false;
+        },
+        "the hand window with its cards");
+    const WidgetInfo* held = nullptr;
+    for (const WidgetInfo* w : scene.NamedLike("crd("))
+        if (w->window == scene.Window("Hand")->id && !w->tag.empty() && w->click.Valid()) held = w;
+    s.OpenMenuAt(held->click);
+    s.Choose("Discard");
+    s.Input().Key("Escape");
+    s.UntilGone("Hand");
+    FocusTable(s);
+    s.Input().DoubleClick(s.Now().Named("DiscardImg(0)")->click);
+    scene = s.UntilWindow("Discard Pile");
+    s.Step("discard-pile");
+    EXPECT_EQ(Magenta(s, scene.Window("Discard Pile")->inner), 0) << "magenta in the discard pile window";
     s.Finish();
 }
