@@ -111,3 +111,49 @@ TEST_P(TableSight, NoSeeThroughColourShowsInThePanelOrThePileWindow) {
     EXPECT_EQ(Magenta(s, scene.Window("Discard Pile")->inner), 0) << "magenta in the discard pile window";
     s.Finish();
 }
+
+// "Move to desktop" in the hand window: the card's picture follows the pointer over the table, the
+// pointer's top left corner holding it, and lets the pointer through to the table, where a click
+// lays the card down.
+TEST_P(TableSight, ACardMovedToTheDesktopFollowsThePointerUntilAClickLaysIt) {
+    Session s("move-to-desktop-" + Managed(GetParam()), "Karvel", {"Spice Harbour.game"}, 1280, 800,
+              GetParam());
+    s.Until([](const Scene& now) { return now.Named("crd(0)") && now.Window("Tools"); }, "the dealt table");
+    s.AnswerDialogs(300);
+    FocusTable(s);
+    s.Input().Key("F9");
+    Scene scene = s.UntilWindow("Hand");
+    const WidgetInfo* card = nullptr;
+    for (const WidgetInfo* w : scene.NamedLike("crd("))
+        if (w->window == scene.Window("Hand")->id && !w->tag.empty() && w->click.Valid()) card = w;
+    ASSERT_NE(card, nullptr);
+    const std::string tag = card->tag;
+    const int width = card->rect.w;
+    s.OpenMenuAt(card->click);
+    s.Choose("Move to desktop");
+    const Point spot = OpenSpot(s, s.Now(), 90);
+    ASSERT_TRUE(spot.Valid());
+    const std::string table = TableWindow(s.Now())->title;
+    for (const Point p : {Point{spot.x - 20, spot.y - 20}, spot}) {
+        s.Input().MoveTo(p);
+        scene = s.Until(
+            [&](const Scene& now) {
+                const WindowInfo* picture = now.OfKind("tip");
+                return picture && picture->frame.x == p.x && picture->frame.y == p.y;
+            },
+            "the card's picture at the pointer");
+        EXPECT_GE(scene.OfKind("tip")->frame.w, width / 2) << "the picture is not the card's";
+        EXPECT_EQ(s.Input().UnderPointer(), table) << "the card's picture takes the pointer";
+    }
+    s.Step("following");
+    s.Input().Click(spot);
+    s.Until(
+        [&](const Scene& now) {
+            const WindowInfo* t = TableWindow(now);
+            for (const WidgetInfo* w : now.NamedLike("crd("))
+                if (t && w->window == t->id && w->tag == tag) return !now.OfKind("tip");
+            return false;
+        },
+        "the card laid on the table and its picture gone");
+    s.Finish();
+}
