@@ -76,6 +76,8 @@ void ShowDragImage(QWidget* source) {
     g_image.hotSpotKnown = false;
     g_image.hotSpot = QPointF();
     g_image.widget = new DragImageWidget(PictureOf(source));
+    // A control that goes during the drag (its window closed) takes its picture with it.
+    QObject::connect(source, &QObject::destroyed, g_image.widget, [] { HideDragImage(); });
     PlaceAt(QCursor::pos());
 }
 
