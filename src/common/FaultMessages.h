@@ -5,9 +5,9 @@
 #include <string>
 
 // Shows the text the first time the fault it names (`fault`, a key of the caller's choosing: one
-// missing file, one marker kind without a label) is met in a game; each later time the text goes
-// to the debug log only. A broken picture on the table would otherwise raise a box every time it
-// is drawn, and a definition one box per line it repeats. While a FaultBatch is open, only the
+// missing file, one marker kind without a label) is met in a game; each later time says nothing,
+// not even to the log. A broken picture on the table would otherwise be named every time it is
+// drawn, and a definition's fault once per line it repeats. While a FaultBatch is open, only the
 // first kShownFaultsPerBatch new faults raise a box; the others are logged and counted, and the
 // batch's end says how many there were.
 void ShowMsgOnce(const std::string& fault, const std::string& text);
@@ -17,6 +17,13 @@ void ForgetShownFaults();
 // The fault key of a file that is missing or cannot be shown: one per file, however its path is
 // spelled (paths match without regard to case or to the kind of slash).
 std::string FileFault(const std::string& path);
+
+// A picture file the game names (a card's face, a pile, a marker, the table's board or felt) that
+// is missing, or that is there but cannot be shown as a picture: named once a game, whichever part
+// of the program reads it, in one wording ("File <path> not found", "File <path> cannot be shown
+// as a picture") with the path written as the system writes paths.
+void MissingFileFault(const std::string& path);
+void UnshownPictureFault(const std::string& path);
 
 inline constexpr int kShownFaultsPerBatch = 5;
 

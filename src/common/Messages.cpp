@@ -1,6 +1,7 @@
 #include "common/Messages.h"
 
 #include "common/FaultMessages.h"
+#include "common/Helpers.h"
 
 #include "platform/Codec.h"
 #include "platform/Seams.h"
@@ -40,10 +41,7 @@ void ShowMsg(const std::string& text) {
 
 void ShowMsgOnce(const std::string& fault, const std::string& text) {
     BatchState& batch = Batch();
-    if (!ShownFaults().insert(fault).second) {
-        platform::LogError(text);
-        return;
-    }
+    if (!ShownFaults().insert(fault).second) return;
     if (batch.depth > 0 && batch.shown >= kShownFaultsPerBatch) {
         ++batch.logged;
         platform::LogError(text);
@@ -61,6 +59,14 @@ std::string FileFault(const std::string& path) {
     std::string key = platform::AnsiUpper(path);
     std::replace(key.begin(), key.end(), '/', '\\');
     return "file " + key;
+}
+
+void MissingFileFault(const std::string& path) {
+    ShowMsgOnce(FileFault(path), "File " + ShownPath(path) + " not found");
+}
+
+void UnshownPictureFault(const std::string& path) {
+    ShowMsgOnce(FileFault(path), "File " + ShownPath(path) + " cannot be shown as a picture");
 }
 
 FaultBatch::FaultBatch() {

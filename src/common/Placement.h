@@ -24,6 +24,17 @@ std::optional<platform::TwipRect> CascadePlace(const platform::TwipRect& box,
                                                int near, int steps,
                                                const std::function<bool(const platform::TwipRect&)>& fits);
 
+// Where a new item goes among items stacked in a box (each of `stacked` over the ones before it,
+// the new item over them all), so that every item keeps a corner in sight: from `start` along a
+// row in steps of `step` twips, then along the rows below, one step apart; when no place of those
+// will do, the same again with half the step, down to `minStep`. A place will do when it lies
+// strictly inside `box` (the start itself too) and each stacked item that shows a square of
+// `shownSide` twips' side in the box still shows one with the new item over it. nullopt when no
+// place will do.
+std::optional<platform::TwipRect> RowPlace(const platform::TwipRect& start, const platform::TwipRect& box,
+                                           const std::vector<platform::TwipRect>& stacked, int step,
+                                           int minStep, int shownSide);
+
 // The smallest rectangle holding both; an empty rectangle (no width or height) adds nothing.
 platform::TwipRect Enclosing(const platform::TwipRect& a, const platform::TwipRect& b);
 

@@ -268,13 +268,13 @@ void TranspImg::loadNewPicture(const std::string& fileName, bool natural, bool f
     // few dozen files asks the disk about each card once, in the load.
     std::optional<Picture> picture = Picture::LoadWithin(fileName, kMaxPictureSide);
     if (!picture && !FileExists(fileName)) {
-        ShowMsgOnce(FileFault(fileName), "File " + fileName + " not found");
+        MissingFileFault(fileName);
         return;
     }
     const bool square = !natural && !fit;
     if (!picture || (square && !FrameFits(picture->Width(), picture->Height()))) {
         // Nothing is touched: the control keeps showing what it showed.
-        ShowMsgOnce(FileFault(fileName), "File " + fileName + " cannot be shown as a picture");
+        UnshownPictureFault(fileName);
         return;
     }
     const Header header = HeaderOf(*picture, fileName);

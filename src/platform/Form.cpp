@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -233,7 +234,16 @@ struct Form::Impl {
         const TwipRect fitted = FitInto(place, area);
         if (fitted.width != place.width || fitted.height != place.height)
             ResizeOuter(QSize(PixelsFromTwipsX(fitted.width), PixelsFromTwipsY(fitted.height)));
-        window->move(PixelsFromTwipsX(fitted.left), PixelsFromTwipsY(fitted.top));
+        MoveOuter(QPoint(PixelsFromTwipsX(fitted.left), PixelsFromTwipsY(fitted.top)));
+    }
+
+    // Puts the frame's corner at the place. Qt moves a window that was framed and hidden again
+    // by its inner corner (its frame then opens above and left of the place); the window's frame
+    // position, set as well, has it placed by its frame as at its first showing.
+    void MoveOuter(QPoint place) {
+        window->move(place);
+        if (frameKnown && !window->isVisible() && window->windowHandle())
+            window->windowHandle()->setFramePosition(place);
     }
 
     int MenuHeight() const {
@@ -367,7 +377,7 @@ void Form::Move(int left, int top) {
         impl_->wantedPos = place;
     else
         impl_->wantedPos.reset();
-    impl_->window->move(place);
+    impl_->MoveOuter(place);
 }
 void Form::Move(int left, int top, int width, int height) {
     Move(left, top);

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -34,6 +35,7 @@ class PopupWidget : public QWidget {
     QImage image;
     QImage opacity; // one byte a pixel; none when the picture is opaque
     QTimer* timer = new QTimer(this);
+    WId passThrough = 0; // the native window given an empty input shape
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -167,6 +169,14 @@ void PopupWindow::Show(int x, int y, const Picture& picture, const std::vector<s
     w->opacity = std::move(alpha);
     w->setGeometry(x, y, picture.Width(), picture.Height());
     w->show();
+    // Once for each native window: the shape stays with it while it is hidden and shown again.
+    // The window system may make the window anew as it is first shown (a tip's window is made
+    // again for the stacking it asks for), so the one shown is the one given the shape.
+    const WId shown = w->windowHandle() ? w->windowHandle()->winId() : 0;
+    if (shown != 0 && w->passThrough != shown) {
+        w->passThrough = shown;
+        LetPointerThrough(w);
+    }
     w->update();
 }
 

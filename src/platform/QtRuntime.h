@@ -68,6 +68,18 @@ void DeleteDisposed();
 // Makes a root menu the items of a form's menu bar.
 void AttachMenuBar(Menu& root, QMenuBar* bar);
 
+// Gives the window an empty input shape where the window system has shapes (X11): the pointer and
+// the clicks go to whatever lies below it, as the window system itself finds it.
+void LetPointerThrough(QWidget* window);
+
+// The picture of a dragged control under the pointer (DragImage.cpp): shown as the drag begins,
+// moved with the pointer (`over` the widget under it, `local` the point in that widget), gone with
+// the drag. The window system finds what lies below it, as if it were not there.
+void ShowDragImage(QWidget* source);
+void MoveDragImage(QWidget* over, QPointF local, QPointF global);
+void HideDragImage();
+bool IsDragImage(const QWidget* widget);
+
 // Starts the window probe of the end-to-end tests when KARVEL_PROBE names its socket.
 void StartProbeIfAsked();
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -182,7 +183,8 @@ class EventHub : public QObject {
             const QPointF global = e->globalPosition();
             QWidget* under =
                 g_pointerWidget ? g_pointerWidget.data() : QApplication::widgetAt(global.toPoint());
-            if (!under) under = widget;
+            // The dragged picture under the pointer is no place to drop on.
+            if (!under || IsDragImage(under)) under = widget;
             const QPointF local = g_pointerWidget ? g_pointerLocal : under->mapFromGlobal(global);
             if (event->type() == QEvent::MouseMove)
                 DragMovedTo(under, local);
@@ -315,10 +317,12 @@ void UnregisterDropTarget(QWidget* widget) {
 void BeginDrag(QWidget* source) {
     EnsureEventHub();
     g_drag = Drag{true, source, nullptr};
+    ShowDragImage(source);
 }
 
 void CancelDrag() {
     g_drag = Drag{};
+    HideDragImage();
 }
 
 QWidget* DragSource() {
@@ -329,6 +333,7 @@ void DragMovedTo(QWidget* widget, QPointF local) {
     if (!g_drag.active) return;
     if (!g_drag.source) return CancelDrag();
     const QPointF global = widget ? widget->mapToGlobal(local) : QPointF();
+    MoveDragImage(widget, local, widget ? global : QPointF(QCursor::pos()));
     QWidget* target = widget ? FindTarget(widget, local) : nullptr;
     if (target != g_drag.over) {
         if (QWidget* left = g_drag.over) SendDrag(left, left->mapFromGlobal(global), 1, false, g_drag.source);

@@ -311,9 +311,7 @@ int CreateCardsFromLine(std::int16_t deck, std::int16_t owner, const CardLine& l
     card.owner = owner;
     card.key = line.key;
     card.image = line.image;
-    if (!ImageExists(line.image))
-        ShowMsgOnce(FileFault(GameImagePath(line.image)),
-                    "File: " + line.image + " not found on directory " + Game.directory);
+    if (!ImageExists(line.image)) MissingFileFault(GameImagePath(line.image));
     if (const std::string unknown = AssignCardEffects(first, line.effects);
         !unknown.empty() && !g_cardRefusal)
         g_cardRefusal = "Effect " + unknown + " for card " + std::to_string(first) + " not found";

@@ -152,8 +152,9 @@ class CardActions {
     // A card found at the deck's next draw position, already given to its drawer, goes to the
     // table on `control` (or into the hand window). `mirrored`: the other side's draw repeated here.
     void DrawNewCard(std::int16_t deck, std::int16_t card, std::int16_t control, bool mirrored);
-    // A card drawn into its seat's area onto another card's place moves one step along the row,
-    // and on, while the place is taken and the card stays inside the area.
+    // A card drawn into its seat's area moves along the row, then along the rows below and with a
+    // tighter step, to the first place inside the area where every card lying there keeps a corner
+    // in sight; it stays where it was drawn when there is none.
     void LayBesideCardsThere(std::int16_t control);
     // The top card of the pile goes back onto the table for `owner` (the seat that played it).
     void DP_CrdPlayedFromDiscard_body(std::int16_t deck, std::int16_t owner);

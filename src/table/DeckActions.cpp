@@ -29,11 +29,14 @@ using namespace card_actions;
 
 namespace {
 
-// A card drawn onto a card already lying at its place in a seat's area (its corner within half a
-// step) goes this far along the row instead (the step of the opening deal's row), at most this
-// many times.
+// A card drawn into a seat's area onto the cards lying there goes along the row in steps of this
+// (the step of the opening deal's row), and so do the rows below a full one.
 constexpr int kRowStep = 250;
-constexpr int kMaxRowSteps = 60;
+// A full area's rows go on with half that step.
+constexpr int kMinRowStep = kRowStep / 2;
+// What each card in the area keeps in sight at least (a square of 6 pixels' side): the corner
+// that tells the card.
+constexpr int kShownCorner = 90;
 
 } // namespace
 
@@ -168,25 +171,32 @@ void CardActions::LayBesideCardsThere(std::int16_t control) {
     controls::TranspImg* image = table_.crd(control);
     const std::int16_t card = CardOfElement(control);
     if (!image || card == 0) return;
-    std::vector<platform::TwipRect> others;
-    for (int other : table_.crd.Indexes())
-        if (other != control && CardOfElement(static_cast<std::int16_t>(other)) != 0 &&
-            table_.crd(other)->Surface().Visible())
-            others.push_back(MainForm::PictureRectOf(*table_.crd(other)));
-    platform::ControlSurface& s = image->Surface();
-    const platform::TwipRect picture = MainForm::PictureRectOf(*image);
     const std::int16_t owner = Cards[card].owner;
     if (owner < 1 || owner > kMaxPlayers) return;
-    // Further along the row only while the card stays in its owner's hand: strictly inside the
-    // area, as a card held there lies.
     const PlayerAreaShape& area = PlayerAreas[owner - 1];
-    const auto inArea = [&](const platform::TwipRect& p) {
-        return p.left > area.left && p.top > area.top && p.Right() < area.left + area.width &&
-               p.Bottom() < area.top + area.height;
-    };
+    const platform::TwipRect box{area.left, area.top, area.width, area.height};
+    // The cards lying in the area, the lowest in the table's stacking first (one the stacking does
+    // not list lies below every listed one).
+    std::vector<std::pair<int, platform::TwipRect>> there;
+    for (int other : table_.crd.Indexes()) {
+        const auto index = static_cast<std::int16_t>(other);
+        if (other == control || CardOfElement(index) == 0 || !table_.crd(other)->Surface().Visible())
+            continue;
+        const platform::TwipRect picture = MainForm::PictureRectOf(*table_.crd(other));
+        if (picture.Overlaps(box)) there.emplace_back(FindCardInZOrder(index), picture);
+    }
+    std::stable_sort(there.begin(), there.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<platform::TwipRect> stacked;
+    for (const auto& [place, picture] : there)
+        stacked.push_back(picture);
+    // Further along the row, then in the rows below and with a tighter step, only while the card
+    // stays in its owner's hand (strictly inside the area, as a card held there lies) and every
+    // card there keeps a corner in sight.
+    const platform::TwipRect picture = MainForm::PictureRectOf(*image);
     const std::optional<platform::TwipRect> place =
-        CascadePlace(picture, others, kRowStep, 0, kRowStep / 2, kMaxRowSteps,
-                     [&](const platform::TwipRect& p) { return p == picture || inArea(p); });
+        RowPlace(picture, box, stacked, kRowStep, kMinRowStep, kShownCorner);
+    platform::ControlSurface& s = image->Surface();
     if (place) s.Move(s.Left() + place->left - picture.left, s.Top() + place->top - picture.top);
 }
 

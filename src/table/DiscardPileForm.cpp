@@ -71,9 +71,10 @@ DiscardForm::DiscardForm(RunningGame& game, std::int16_t deck) : game_(game), de
     }
     form.Resize(2 * width + 600, height + 1000);
     current_ = last;
+    // The pictures are drawn on the window's colour: it is set first.
+    form.SetBackColor(game_.Table().BasePict.BackColor());
     Show(0, PictureAt(current_));
     Show(1, empty);
-    form.SetBackColor(game_.Table().BasePict.BackColor());
 }
 
 int DiscardForm::LastPosition() const {
@@ -91,7 +92,12 @@ void DiscardForm::Show(int picture, const std::string& file) {
     const auto k = static_cast<std::size_t>(picture);
     shown_[k] = file;
     const auto loaded = platform::Picture::LoadShared(file);
-    DiscardPile[k]->SetPicture(loaded ? *loaded : platform::Picture());
+    if (!loaded) return DiscardPile[k]->SetPicture(platform::Picture());
+    // The deck's see-through colour shows the window behind the picture, as the pile on the table
+    // shows the felt: the picture is laid over the window's colour with that colour left out.
+    platform::Picture shown(loaded->Width(), loaded->Height(), platform::ResolveColour(form.BackColor()));
+    shown.CopyColourKey(0, 0, loaded->Width(), loaded->Height(), *loaded, 0, 0, DeckMaskColour(deck_));
+    DiscardPile[k]->SetPicture(shown);
 }
 
 void DiscardForm::DiscardPile_MouseUp(int picture, int button) {

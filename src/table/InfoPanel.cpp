@@ -19,6 +19,9 @@
 namespace {
 
 const char* const kNoInfo = "No info is available on the card";
+// The room kept clear at the panel's right edge, and the closest two hand icons come (twips).
+constexpr int kIconMargin = 60;
+constexpr int kNarrowestIconStep = 30;
 
 bool IsTrue(const std::string& value) {
     return platform::AnsiEqualNoCase(value, "TRUE");
@@ -151,6 +154,8 @@ void ShowCardInfo(MainForm& table, std::int16_t card) {
         const std::string path =
             hidden ? (validDeck ? Game.backImages[c.deck] : std::string()) : GameImagePath(c.image);
         if (card != game.zoomedCard || path != game.zoomedPicture) {
+            // The card's see-through colour shows the panel, as the card on the table shows the felt.
+            table.ZoomImg.MaskColor(DeckMaskColour(c.deck));
             table.ZoomImg.loadNewPicture(path, true);
             game.zoomedCard = card;
             game.zoomedPicture = path;
@@ -190,13 +195,28 @@ void DrawHandIcons(MainForm& table) {
             const int index = IconIndex(p, k);
             platform::Image* image = table.HandIcon(index);
             if (!image) image = table.HandIcon.Load(index);
-            if (!image) continue;
-            image->SetPicture(*icon);
-            image->Move(label->Left() + label->Width() + 80 + (k - 1) * (image->Width() + 20),
-                        label->Top() - 60);
+            if (image) image->SetPicture(*icon);
         }
+        PlaceHandIcons(table, p, kHandIcons);
     }
     UpdateHandSizeCaptions();
+}
+
+void PlaceHandIcons(MainForm& table, int seat, int shown) {
+    const platform::Label* label = table.HandLabel(seat - 1);
+    const platform::Image* first = table.HandIcon(IconIndex(seat, 1));
+    if (!label || !first) return;
+    const int left = label->Left() + label->Width() + 80;
+    const int width = first->Width();
+    // In a row right of the label, 20 twips apart; a row that would pass the panel's right edge
+    // closes up (the icons lie over each other like a fanned hand) so that the last shown ends
+    // inside the panel.
+    int step = width + 20;
+    const int room = SettingsOf(table).width - kIconMargin - left - width;
+    if (shown > 1 && room < (shown - 1) * step) step = std::max(kNarrowestIconStep, room / (shown - 1));
+    for (int k = 1; k <= kHandIcons; ++k)
+        if (platform::Image* image = table.HandIcon(IconIndex(seat, k)))
+            image->Move(left + (k - 1) * step, label->Top() - 60);
 }
 
 void UpdateHandSizeCaptions() {
@@ -211,6 +231,8 @@ void UpdateHandSizeCaptions() {
         label->SetCaption(HandCaption(p));
         if (game->infoPanel.hideHandIcons) continue;
         const int cards = CountHandCards(static_cast<std::int16_t>(p));
+        // The caption's width and the count decide where the icons lie.
+        PlaceHandIcons(table, p, std::clamp(cards, 1, kHandIcons));
         for (int k = 1; k <= kHandIcons; ++k)
             if (platform::Image* image = table.HandIcon(IconIndex(p, k))) image->SetVisible(k <= cards);
     }

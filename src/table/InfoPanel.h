@@ -33,6 +33,9 @@ void LayoutInfoPanel(MainForm& table);
 // Fills the panel for the card under the mouse; what another seat keeps hidden stays hidden.
 void ShowCardInfo(MainForm& table, std::int16_t card);
 void DrawHandIcons(MainForm& table);
+// Lays a seat's card icons in a row right of its hand label, closer together where `shown` of
+// them would pass the panel's right edge.
+void PlaceHandIcons(MainForm& table, int seat, int shown);
 // Places the table window's eight buttons in two rows at the panel's foot.
 void LayoutToolBar(MainForm& table);
 // The hand labels of the game on the table, if any.

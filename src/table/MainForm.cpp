@@ -1,5 +1,6 @@
 #include "table/MainForm.h"
 
+#include "common/FaultMessages.h"
 #include "common/Helpers.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
@@ -44,6 +45,8 @@ constexpr int kScrollMax = 32767;
 constexpr int kGripPixels = 15;
 // Room for a window is looked for on a grid of 8 pixels.
 constexpr int kWindowStep = 120;
+// How soon the balloon moves to the card the pointer went onto.
+constexpr int kBalloonFollowMs = 5;
 
 platform::TwipRect OuterRect(const platform::Form& window) {
     return {window.Left(), window.Top(), window.Width(), window.Height()};
@@ -71,23 +74,41 @@ void KeepAboveTable(platform::Form& window) {
     MainForm* table = CurrentTable();
     if (!table || &table->Window() == &window) return;
     window.SetOwner(&table->Window());
-    if (window.Visible() || window.Placed()) return;
-    // Centred over the table it would open under the tool bar, docked by the table's top right
-    // corner, and the bar would hide its close box: it opens at the nearest place clear of it.
+    if (window.Visible()) return;
+    // A window opening over a tool bar (docked by the table's top right corner, or wherever the
+    // player moved it) would hide the bar, or the bar its close box; one centred over the table
+    // could also cover a pile the player reaches for (Spice Harbour's hand would lie over the pile
+    // it is filled from). It opens at the nearest place clear of them, or at least of the bars.
     std::vector<platform::TwipRect> bars;
-    // A bar closed since keeps its place for F12.
-    if (table->ToolBar && table->ToolBar->docked) bars.push_back(OuterRect(table->ToolBar->form));
-    if (table->DesignToolBar && table->DesignToolBar->docked)
-        bars.push_back(OuterRect(table->DesignToolBar->form));
-    const platform::Form& owner = table->Window();
-    const platform::TwipRect area = owner.ScreenArea();
-    const platform::TwipRect centred =
-        platform::CentreOver(window.Width(), window.Height(), OuterRect(owner), area);
-    if (std::none_of(bars.begin(), bars.end(),
-                     [&](const platform::TwipRect& bar) { return bar.Overlaps(centred); }))
+    // A bar closed since it docked keeps its place for F12.
+    const auto addBar = [&bars](const platform::Form& bar, bool docked) {
+        if (bar.Visible() || docked) bars.push_back(OuterRect(bar));
+    };
+    if (table->ToolBar) addBar(table->ToolBar->form, table->ToolBar->docked);
+    if (table->DesignToolBar) addBar(table->DesignToolBar->form, table->DesignToolBar->docked);
+    const platform::TwipRect area = table->Window().ScreenArea();
+    // False when no place on the screen is clear of the obstacles.
+    const auto openClear = [&](const platform::TwipRect& at,
+                               const std::vector<platform::TwipRect>& obstacles) {
+        if (std::none_of(obstacles.begin(), obstacles.end(),
+                         [&](const platform::TwipRect& r) { return r.Overlaps(at); }))
+            return true;
+        const std::optional<platform::TwipRect> clear = FreePlace(at, area, obstacles, kWindowStep);
+        if (clear) window.Move(clear->left, clear->top);
+        return clear.has_value();
+    };
+    // A window that opens again where it stood (the hand) keeps that place, unless a bar stands
+    // there now.
+    if (window.Placed()) {
+        openClear(OuterRect(window), bars);
         return;
-    if (const std::optional<platform::TwipRect> clear = FreePlace(centred, area, bars, kWindowStep))
-        window.Move(clear->left, clear->top);
+    }
+    std::vector<platform::TwipRect> kept = bars;
+    for (const platform::TwipRect& pile : PilePlacesOnScreen(*table))
+        kept.push_back(pile);
+    const platform::TwipRect centred =
+        platform::CentreOver(window.Width(), window.Height(), OuterRect(table->Window()), area);
+    if (!openClear(centred, kept)) openClear(centred, bars);
 }
 
 void CloseOnEscape(platform::Form& window) {
@@ -114,6 +135,8 @@ MainForm::MainForm(RunningGame& game)
     // The names the window probe of the end-to-end tests reports.
     BasePict.SetName("BasePict");
     QuickMsg.SetName("QuickMsg");
+    InfoPanel.SetName("InfoPanel");
+    ZoomImg.Surface().SetName("ZoomImg");
     PlayerArea.SetName("PlayerArea");
     SideName.SetName("SideName");
     DeckImg.SetName("DeckImg");
@@ -415,23 +438,30 @@ void MainForm::WireCard(int index, controls::TranspImg& card) {
         if (!crd(index)) return;
         const std::int16_t card = CardOnTableControl(static_cast<std::int16_t>(index));
         HoveredCard = card == 0 ? std::string() : std::to_string(card);
+        // The balloon of the card the pointer left goes at once, and the next card's follows: the
+        // balloon lets the pointer through, so the pointer may reach the next card under it.
+        if (CTip && HoveredCard != lastTipCard_) ToolTipTimer.SetInterval(kBalloonFollowMs);
         ShowCardInfo(*this, card);
         // In debug mode the quick-result label tells which card the mouse is over.
         CardDebugText(QuickMsg, index, HoveredCard, static_cast<int>(at.x), static_cast<int>(at.y));
     };
 }
 
-void MainForm::LoadBasePicture(const std::string& path) {
-    if (path.empty()) return;
+bool MainForm::LoadBasePicture(const std::string& path) {
+    if (path.empty()) return false;
     BasePict.SetVisible(false);
-    if (auto picture = platform::Picture::LoadShared(path)) {
+    const auto picture = platform::Picture::LoadShared(path);
+    if (picture) {
         BasePict.SetWidth(platform::TwipsFromPixelsX(picture->Width()));
         BasePict.SetHeight(platform::TwipsFromPixelsY(picture->Height()));
         BasePict.SetPicture(*picture);
+    } else {
+        UnshownPictureFault(path);
     }
     TableHeight = BasePict.Height();
     TableWidth = BasePict.Width();
     BasePict.SetVisible(true);
+    return picture.has_value();
 }
 
 void MainForm::SetBareTable(int heightTwips, int widthTwips) {

@@ -133,8 +133,9 @@ class MainForm : public TableView {
     // Shows the seats' areas that are hidden and hides those that show.
     void ToggleHandAreas();
 
-    // Loads the table background; the surface takes the picture's size.
-    void LoadBasePicture(const std::string& path);
+    // Loads the table background; the surface takes the picture's size. False (the picture named
+    // as one that cannot be shown) when the file holds no picture.
+    bool LoadBasePicture(const std::string& path);
     // Sizes the bare surface (twips) when the game has no background picture.
     void SetBareTable(int heightTwips, int widthTwips);
     // Lays out the scroll bars, their corner and the size grip for the window and table sizes.

@@ -1,5 +1,6 @@
 #include "table/MarkerForm.h"
 
+#include "common/FaultMessages.h"
 #include "common/GraphicsMgmt.h"
 #include "common/Helpers.h"
 #include "common/Messages.h"
@@ -122,13 +123,16 @@ void FillMarkerList(MainForm& table, std::int16_t player) {
 
     const std::string folder = platform::ProgramFolder();
     const std::string imageFolder = folder + "\\" + Game.directory + "\\";
-    const auto addItem = [&bar](int kind, const std::string& path, bool transparent, platform::Colour key,
-                                const char* what) {
+    // Each kind's picture is read again at every opening: a missing or broken one is named once
+    // a game, as the markers placed at the start named it, and a list of many counted.
+    const FaultBatch faults;
+    const auto addItem = [&bar](int kind, const std::string& path, bool transparent, platform::Colour key) {
         if (!FileExists(path)) {
-            ShowMsg(std::string(what) + path + " not found");
+            MissingFileFault(path);
             return;
         }
-        bar.AddImage(static_cast<std::int16_t>(kind), path, MarkerKinds[kind].label, transparent, key);
+        if (!bar.AddImage(static_cast<std::int16_t>(kind), path, MarkerKinds[kind].label, transparent, key))
+            UnshownPictureFault(path);
     };
     const int kinds = std::min<int>(MarkerKindCount, kMaxMarkerKinds);
 
@@ -137,7 +141,7 @@ void FillMarkerList(MainForm& table, std::int16_t player) {
     const auto gameColour = static_cast<platform::Colour>(gameKey ? ParseColour(Game.transparentColor) : 0);
     for (int k = 1; k <= kinds; ++k)
         if (MarkerKinds[k].owner == owner)
-            addItem(k, imageFolder + MarkerKinds[k].frontImage, gameKey, gameColour, "Marker image ");
+            addItem(k, imageFolder + MarkerKinds[k].frontImage, gameKey, gameColour);
 
     bool shown[kMaxMarkerGroups + 1] = {};
     for (int k = 1; k <= kinds; ++k) {
@@ -152,15 +156,13 @@ void FillMarkerList(MainForm& table, std::int16_t player) {
             bar.AddGroup(MarkerGroups[g].caption);
         }
         const std::int32_t colour = MarkerGroups[g].transparentColour;
-        addItem(k, imageFolder + kind.frontImage, colour != -1, static_cast<platform::Colour>(colour),
-                "Marker image ");
+        addItem(k, imageFolder + kind.frontImage, colour != -1, static_cast<platform::Colour>(colour));
     }
 
     if (LeadingNumber(GetIni("GLOBAL MARKERS", "markers", folder + "\\globals.dat")) > 0) {
         bar.AddGroup("Dices");
         for (int k = 1; k <= kinds; ++k)
-            if (MarkerKinds[k].owner == "0")
-                addItem(k, folder + MarkerKinds[k].frontImage, true, kGlobalKey, "Global marker image ");
+            if (MarkerKinds[k].owner == "0") addItem(k, folder + MarkerKinds[k].frontImage, true, kGlobalKey);
     }
     bar.SelectGroup(1);
     KeepAboveTable(form);

@@ -79,10 +79,7 @@ ShowCardsForm::ShowCardsForm(RunningGame& game, const std::vector<std::int16_t>&
         cPos[i] = std::make_unique<platform::Label>(form.Handle());
         handIcon[i] = std::make_unique<platform::PictureBox>(form.Handle());
         controls::TranspImg& picture = *DiscardPile[i];
-        const std::string& mask = IsDeckSlot(deck) && !Game.decks[deck].transparentColor.empty()
-                                      ? Game.decks[deck].transparentColor
-                                      : "";
-        if (!mask.empty()) picture.MaskColor(static_cast<controls::Colour>(ParseColour(mask)));
+        picture.MaskColor(DeckMaskColour(deck));
         picture.Surface().Move(kGap + k * (width + kGap), kGap, width, height);
         picture.Surface().SetVisible(true);
         cPos[i]->Move(kGap + k * (width + kGap), kGap + height + 50, width, 250);

@@ -1,5 +1,6 @@
 #include "table/TableMarkers.h"
 
+#include "common/FaultMessages.h"
 #include "common/GraphicsMgmt.h"
 #include "common/Helpers.h"
 #include "common/Messages.h"
@@ -221,7 +222,7 @@ std::int16_t AddGraphMarker(std::int16_t kind, std::int16_t player, std::int16_t
     // says where the picture was looked for.
     const std::string front = MarkerKindImagePath(kind);
     if (!FileExists(front)) {
-        ShowMsg("Marker file <" + front + "> not found");
+        MissingFileFault(front);
         return 0;
     }
     if (GraphMarkerCount >= kMaxMarkers) {

@@ -210,11 +210,12 @@ void SetupTableAppearance() {
     if (!shown) return;
     MainForm& table = *shown;
     ReadInfoPanelSettings(table, CurrentGameFile);
+    // The board or felt the game names is a picture of the game like its cards: a missing one is
+    // named, and the table lies bare.
     const std::string desktop = platform::ProgramFolder() + "\\" + Game.directory + "\\" + Game.desktop;
-    if (!Game.desktop.empty() && FileExists(desktop))
-        table.LoadBasePicture(desktop);
-    else
-        table.SetBareTable(13000, 21000);
+    const bool named = !Game.desktop.empty();
+    if (named && !FileExists(desktop)) MissingFileFault(desktop);
+    if (!named || !FileExists(desktop) || !table.LoadBasePicture(desktop)) table.SetBareTable(13000, 21000);
     table.setSB();
     SetPlayerNameLabels();
     ShowHandLines(CurrentGameFile);
@@ -447,6 +448,12 @@ void LoadCardPicture(std::int16_t control, std::int16_t card, bool faceDown, boo
         image->zoom(CardZoom(*image, deck->zoom));
     if (c.selectionMark != -1 && !image->selected()) image->selected(true);
     if (applyRotation && c.rotation != 0) image->rotation(c.rotation);
+}
+
+platform::Colour DeckMaskColour(std::int16_t deck) {
+    if (IsDeckSlot(deck) && !Game.decks[deck].transparentColor.empty())
+        return AsColour(ParseColour(Game.decks[deck].transparentColor));
+    return platform::MakeColour(255, 0, 255);
 }
 
 std::int16_t CardZoom(const controls::TranspImg& image, float deckZoom) {

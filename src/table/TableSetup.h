@@ -2,6 +2,7 @@
 // play run for a new game, and the procedures of the table's card and deck controls it uses.
 #pragma once
 
+#include "platform/Picture.h"
 #include "state/TableState.h"
 
 #include <array>
@@ -52,6 +53,9 @@ void PrepareCardControl(int index);
 // The next card control, ready for a card: the grey mask, enabled; its index.
 std::int16_t NewCardControl();
 void LoadCardPicture(std::int16_t control, std::int16_t card, bool faceDown, bool applyRotation);
+// The colour a deck's card and pile pictures show see-through wherever they are drawn: its
+// transparentColor, or magenta, the table's mask, for a deck that names none (or no deck).
+platform::Colour DeckMaskColour(std::int16_t deck);
 // The largest side, in pixels, to which a deck's zoom enlarges a card's look: 512, a megabyte of
 // pixels. Zoomed looks are shared by the cards that show one picture at one turn and zoom, and no
 // card holds more than one: a full table of 500 cards holds at most 500 MB of them, whatever the

@@ -56,54 +56,84 @@ platform::TwipRect ToolBarDock(const platform::TwipRect& table, int width, int h
     return platform::FitInto(docked, screen);
 }
 
-std::vector<platform::TwipRect> TablePlacesOnScreen(MainForm& table) {
-    const platform::TwipRect client = table.Window().ClientArea();
-    std::vector<platform::TwipRect> places;
-    // A rectangle of a container of the client area, as far as the client area shows it.
-    const auto add = [&](const platform::Control& container, int left, int top, int width, int height) {
-        platform::TwipRect r{client.left + container.Left() + left, client.top + container.Top() + top, width,
-                             height};
-        const int right = std::min(r.Right(), client.Right()), bottom = std::min(r.Bottom(), client.Bottom());
-        r.left = std::max(r.left, client.left);
-        r.top = std::max(r.top, client.top);
+namespace {
+
+// The places of a table's things on the screen, as far as its window shows them.
+class ScreenPlaces {
+  public:
+    explicit ScreenPlaces(MainForm& table) : client_(table.Window().ClientArea()) {}
+
+    // A rectangle of a container of the client area.
+    void Add(const platform::Control& container, int left, int top, int width, int height) {
+        platform::TwipRect r{client_.left + container.Left() + left, client_.top + container.Top() + top,
+                             width, height};
+        const int right = std::min(r.Right(), client_.Right()),
+                  bottom = std::min(r.Bottom(), client_.Bottom());
+        r.left = std::max(r.left, client_.left);
+        r.top = std::max(r.top, client_.top);
         r.width = right - r.left;
         r.height = bottom - r.top;
         if (r.width > 0 && r.height > 0) places.push_back(r);
-    };
-    const auto addImage = [&](const controls::TranspImg* image, const platform::Control& container) {
+    }
+    // What an image control of the container shows of its picture.
+    void AddImage(const controls::TranspImg* image, const platform::Control& container) {
         if (!image || !image->Surface().Visible()) return;
         const CardPictureRect p = MainForm::CardPictureOf(*image);
-        add(container, p.left, p.top, p.width, p.height);
-    };
+        Add(container, p.left, p.top, p.width, p.height);
+    }
+
+    const platform::TwipRect& Client() const { return client_; }
+    std::vector<platform::TwipRect> places;
+
+  private:
+    platform::TwipRect client_;
+};
+
+void AddPiles(MainForm& table, ScreenPlaces& places) {
     for (int d = 0; d < std::clamp<int>(Game.deckCount, 0, kMaxDecks); ++d) {
         const platform::Control& container = DeckStandsInPanel(d)
                                                  ? static_cast<platform::Control&>(table.InfoPanel)
                                                  : static_cast<platform::Control&>(table.BasePict);
-        addImage(table.DeckImg(d), container);
-        addImage(table.DiscardImg(d), container);
+        places.AddImage(table.DeckImg(d), container);
+        places.AddImage(table.DiscardImg(d), container);
     }
+}
+
+} // namespace
+
+std::vector<platform::TwipRect> PilePlacesOnScreen(MainForm& table) {
+    ScreenPlaces places(table);
+    AddPiles(table, places);
+    return places.places;
+}
+
+std::vector<platform::TwipRect> TablePlacesOnScreen(MainForm& table) {
+    ScreenPlaces places(table);
+    AddPiles(table, places);
     for (int c : table.crd.Indexes())
-        addImage(table.crd(c), table.BasePict);
+        places.AddImage(table.crd(c), table.BasePict);
     // Markers are read during play (a round counter, a score): the bar keeps clear of them too.
     for (int m : table.mrk.Indexes())
-        addImage(table.mrk(m), table.BasePict);
+        places.AddImage(table.mrk(m), table.BasePict);
     for (int m : table.markerNum.Indexes()) {
         const platform::ControlSurface& label = table.markerNum(m)->Surface();
-        if (label.Visible()) add(table.BasePict, label.Left(), label.Top(), label.Width(), label.Height());
+        if (label.Visible())
+            places.Add(table.BasePict, label.Left(), label.Top(), label.Width(), label.Height());
     }
     for (int seat = 1; seat <= std::clamp<int>(Game.playerCount, 0, kMaxPlayers); ++seat) {
         const PlayerAreaShape& a = PlayerAreas[seat - 1];
-        if (Game.players[seat].hasTableArea != kFalse) add(table.BasePict, a.left, a.top, a.width, a.height);
+        if (Game.players[seat].hasTableArea != kFalse)
+            places.Add(table.BasePict, a.left, a.top, a.width, a.height);
     }
     if (table.InfoPanel.Visible())
-        add(table.InfoPanel, 0, 0, table.InfoPanel.Width(), table.InfoPanel.Height());
+        places.Add(table.InfoPanel, 0, 0, table.InfoPanel.Width(), table.InfoPanel.Height());
     // The window's title bar and menus: its caption tells the hands, and it is where it is dragged.
     // Until the window manager has framed a new window its frame reads as none: a title bar's
     // usual height is kept clear all the same.
     const platform::Form& window = table.Window();
-    places.push_back(
-        {window.Left(), window.Top(), window.Width(), std::max(client.top - window.Top(), kTitleBarHeight)});
-    return places;
+    places.places.push_back({window.Left(), window.Top(), window.Width(),
+                             std::max(places.Client().top - window.Top(), kTitleBarHeight)});
+    return places.places;
 }
 
 void DockToolBar(platform::Form& bar, MainForm& table) {

@@ -30,6 +30,9 @@ platform::TwipRect ToolBarDock(const platform::TwipRect& table, int width, int h
 // seats' areas and the information panel, as far as the table window shows them, and the window's
 // title bar.
 std::vector<platform::TwipRect> TablePlacesOnScreen(MainForm& table);
+// The table's draw and discard piles on the screen (twips), as far as the table window shows them:
+// what a window the table opens keeps clear of.
+std::vector<platform::TwipRect> PilePlacesOnScreen(MainForm& table);
 // Makes a tool bar an owned window of the table window, docked by it.
 void DockToolBar(platform::Form& bar, MainForm& table);
 // Shows a tool bar of the table without taking the keys: docked by the table the first time, and

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "common/FaultMessages.h"
+#include "platform/Files.h"
 #include "platform/Seams.h"
 
 #include <gmock/gmock.h>
@@ -31,7 +32,8 @@ void Missing(const std::string& name) {
 
 } // namespace
 
-TEST(ShowMsgOnce, NamesEachFaultOnceAGameAndLogsItsRepeats) {
+// A repeat is not even logged: a broken card drawn again and again would fill the log.
+TEST(ShowMsgOnce, NamesEachFaultOnceAGameAndNothingOfItsRepeats) {
     testsupport::MessageRecorder messages;
     LoggedLines logged;
     Missing("gone1.png");
@@ -40,7 +42,7 @@ TEST(ShowMsgOnce, NamesEachFaultOnceAGameAndLogsItsRepeats) {
     ShowMsgOnce(FileFault("IMG/GONE1.PNG"), "File GONE1.PNG not found");
     Missing("gone2.png");
     EXPECT_THAT(messages.Messages(), ElementsAre("File gone1.png not found", "File gone2.png not found"));
-    EXPECT_THAT(logged.lines, ElementsAre("File GONE1.PNG not found", "File gone2.png not found"));
+    EXPECT_TRUE(logged.lines.empty());
     ForgetShownFaults(); // the next game
     Missing("gone1.png");
     EXPECT_EQ(messages.Messages().size(), 3u);
@@ -68,7 +70,7 @@ TEST(ShowMsgOnce, ABatchShowsFiveFaultsAndThenHowManyMoreTheLogHolds) {
                 for (int k = 1; k <= c.faults; ++k)
                     Missing("f" + std::to_string(k));
             }
-            // Repeats within the batch are neither shown nor counted.
+            // Repeats within the batch are neither shown, logged nor counted.
             Missing("f1");
             Missing("f" + std::to_string(c.faults));
             EXPECT_EQ(messages.Messages().size(), static_cast<std::size_t>(std::min(c.faults, 5)));
@@ -77,7 +79,7 @@ TEST(ShowMsgOnce, ABatchShowsFiveFaultsAndThenHowManyMoreTheLogHolds) {
         ASSERT_GE(shown.size(), c.last.size());
         EXPECT_EQ(std::vector<std::string>(shown.end() - static_cast<long>(c.last.size()), shown.end()),
                   c.last);
-        EXPECT_EQ(logged.lines.size(), static_cast<std::size_t>(std::max(0, c.faults - 5) + 2));
+        EXPECT_EQ(logged.lines.size(), static_cast<std::size_t>(std::max(0, c.faults - 5)));
         // The next batch shows five new faults again.
         {
             const FaultBatch next;
@@ -97,4 +99,21 @@ TEST(MoreFaultsText, SaysHowManyAndWhereTheyAreListed) {
         MoreFaultsText(2, false),
         "2 more missing or broken files and markers without a label were found: the debug log lists them "
         "when the game's [GAME] section says debug=TRUE.");
+}
+
+// A missing or broken picture is named in one wording, whoever reads it, with its path as the
+// system writes paths; the file is one fault however its path is spelled, missing or broken.
+TEST(PictureFaults, NameEachFileOnceInOneWordingWithTheSystemsSeparators) {
+    testsupport::MessageRecorder messages;
+    LoggedLines logged;
+    const std::string folder = platform::ProgramFolder();
+    MissingFileFault(folder + "\\img\\gone.png");
+    MissingFileFault(folder + "/IMG/GONE.PNG");
+    UnshownPictureFault(folder + "\\img\\gone.png");
+    UnshownPictureFault(folder + "\\img\\broken.gif");
+    MissingFileFault(folder + "\\img\\broken.gif");
+    EXPECT_THAT(messages.Messages(),
+                ElementsAre("File " + folder + "/img/gone.png not found",
+                            "File " + folder + "/img/broken.gif cannot be shown as a picture"));
+    EXPECT_TRUE(logged.lines.empty());
 }

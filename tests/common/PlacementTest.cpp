@@ -88,4 +88,67 @@ TEST(Placement, ADraggedItemStopsAtTheSurfacesEdges) {
     EXPECT_EQ(Enclosing({}, group), group) << "an empty rectangle adds nothing";
 }
 
+// What of item `k` shows in the box with the items after it over it, in pixels of 15 twips.
+int ShownPixels(const std::vector<TwipRect>& items, std::size_t k, const TwipRect& box) {
+    int shown = 0;
+    for (int y = box.top + 7; y < box.Bottom(); y += 15)
+        for (int x = box.left + 7; x < box.Right(); x += 15) {
+            const auto holds = [&](const TwipRect& r) {
+                return x >= r.left && x < r.Right() && y >= r.top && y < r.Bottom();
+            };
+            if (!holds(items[k])) continue;
+            bool covered = false;
+            for (std::size_t later = k + 1; later < items.size() && !covered; ++later)
+                covered = holds(items[later]);
+            shown += !covered;
+        }
+    return shown;
+}
+
+// Cards of 1065 x 1440 twips drawn one after another into seats' areas of several sizes, from a
+// place 150 twips in: each lands where every card before it keeps at least a corner of 90 x 90
+// twips in sight, first along the row, then in the rows below, then with tighter steps, until
+// the area holds no such place.
+TEST(Placement, ARowPlaceLeavesEveryCardBeforeItACornerInSight) {
+    struct Case {
+        const char* name;
+        TwipRect box;
+        std::vector<std::pair<int, int>> firstPlaces; // from the start
+        std::size_t room;                             // how many cards the area takes at least
+    };
+    const std::vector<Case> cases = {
+        {"a long row", {0, 0, 6000, 1800}, {{0, 0}, {250, 0}, {500, 0}, {750, 0}}, 19},
+        {"three in a row, then the rows below",
+         {0, 0, 1900, 2250},
+         {{0, 0}, {250, 0}, {500, 0}, {0, 250}},
+         9},
+        {"a card's room and a half step: a tighter step",
+         {0, 0, 1400, 1800},
+         {{0, 0}, {125, 0}, {0, 125}},
+         3},
+        {"no room for a card", {0, 0, 1000, 1000}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TwipRect start{c.box.left + 150, c.box.top + 150, 1065, 1440};
+        std::vector<TwipRect> items;
+        while (const std::optional<TwipRect> place = RowPlace(start, c.box, items, 250, 125, 90)) {
+            items.push_back(*place);
+            ASSERT_LT(items.size(), 500u) << "the places never end";
+        }
+        // A card in sight once the area is full was in sight all along: later cards only cover more.
+        for (std::size_t k = 0; k < items.size(); ++k)
+            EXPECT_GE(ShownPixels(items, k, c.box), 6 * 6) << "card " << k << " of " << items.size();
+        for (std::size_t k = 0; k < c.firstPlaces.size(); ++k) {
+            ASSERT_LT(k, items.size());
+            EXPECT_EQ(items[k].left - start.left, c.firstPlaces[k].first) << k;
+            EXPECT_EQ(items[k].top - start.top, c.firstPlaces[k].second) << k;
+        }
+        EXPECT_GE(items.size(), c.room);
+        if (c.room == 0) {
+            EXPECT_TRUE(items.empty());
+        }
+    }
+}
+
 } // namespace

@@ -377,4 +377,39 @@ std::string Screen::TopAt(Point p) const {
     return "";
 }
 
+std::string Screen::UnderPointer() const {
+    Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    // The server finds the root's child under the pointer as it finds where to send the pointer's
+    // events: through each window's input shape, not its box.
+    if (!XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &wx, &wy, &mask) ||
+        !child)
+        return "";
+    const std::string title = ShownTitle(display_, child);
+    return title.empty() ? "(untitled)" : title;
+}
+
+int Screen::CountPixels(int x, int y, int w, int h, int red, int green, int blue) const {
+    x = std::max(0, x);
+    y = std::max(0, y);
+    w = std::min(w, width_ - x);
+    h = std::min(h, height_ - y);
+    if (w <= 0 || h <= 0) return 0;
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(w),
+                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (!image) return 0;
+    int count = 0;
+    for (int row = 0; row < h; ++row)
+        for (int column = 0; column < w; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            const int r = static_cast<int>((pixel & image->red_mask) >> 16);
+            const int g = static_cast<int>((pixel & image->green_mask) >> 8);
+            const int b = static_cast<int>(pixel & image->blue_mask);
+            count += r == red && g == green && b == blue;
+        }
+    XDestroyImage(image);
+    return count;
+}
+
 } // namespace e2e

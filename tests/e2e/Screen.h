@@ -70,6 +70,14 @@ class Screen {
     std::vector<Shown> Stacking() const;
     // The title of the top window at the point, "" when only the bare screen shows there.
     std::string TopAt(Point p) const;
+    // The title of the window the X server gives the pointer to where it is now: the top window
+    // whose input shape holds the pointer, which a window that lets the pointer through (a balloon)
+    // leaves to the window below it. "" over the bare screen, "(untitled)" for a window with no
+    // title.
+    std::string UnderPointer() const;
+    // How many pixels of the screen's box (x, y, w, h) show exactly the colour (red, green, blue),
+    // as the X server holds them.
+    int CountPixels(int x, int y, int w, int h, int red, int green, int blue) const;
 
   private:
     void Sync() const;

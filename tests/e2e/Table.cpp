@@ -10,6 +10,10 @@ const WindowInfo* TableWindow(const Scene& scene) {
     return scene.WindowStarting("Karvel Engine");
 }
 
+std::string Managed(bool manager) {
+    return manager ? "openbox" : "bare";
+}
+
 void StartFromList(Session& s, const std::string& game) {
     OpenGameList(s);
     const auto row = [&](const Scene& now) -> const RowInfo* {

@@ -12,6 +12,10 @@ namespace e2e {
 
 const WindowInfo* TableWindow(const Scene& scene);
 
+// The name of a run with a window manager ("openbox") or without one ("bare"), for the tests that
+// run both ways.
+std::string Managed(bool manager);
+
 // From the splash through the game type to the game list, where the game is chosen and started:
 // the login window is next.
 void StartFromList(Session& s, const std::string& game);

@@ -16,10 +16,6 @@ using namespace e2e;
 
 namespace {
 
-std::string Managed(bool manager) {
-    return manager ? "openbox" : "bare";
-}
-
 // Spice Harbour started from the command line (for the first seat): the dealt table and its tool
 // bar.
 void StartHarbour(Session& s) {
@@ -150,6 +146,15 @@ TEST_P(TableWindows, TheToolBarOpensClearOfTheTableAtOnePlaceOnBothRoads) {
 }
 
 namespace {
+
+// The cards of the hand window that show a card.
+std::vector<const WidgetInfo*> HandCards(const Scene& now) {
+    std::vector<const WidgetInfo*> shown;
+    const WindowInfo* window = now.Window("Hand");
+    for (const WidgetInfo* w : now.NamedLike("crd("))
+        if (window && w->window == window->id && !w->tag.empty()) shown.push_back(w);
+    return shown;
+}
 
 // The names of the table's widgets that start so.
 std::vector<std::string> NamesLike(const Scene& scene, const std::string& prefix) {
@@ -303,19 +308,12 @@ TEST_P(TableWindows, ASecondDrawAndASecondMarkerShowBesideTheFirst) {
 
         // The hand window opens on the draw: the dealt cards cascaded, the drawn card one step past
         // the last.
-        const auto cards = [](const Scene& now) {
-            std::vector<const WidgetInfo*> shown;
-            const WindowInfo* window = now.Window("Hand");
-            for (const WidgetInfo* w : now.NamedLike("crd("))
-                if (window && w->window == window->id && !w->tag.empty()) shown.push_back(w);
-            return shown;
-        };
         FocusTable(s);
         s.Input().DoubleClick(s.Now().Named("DeckImg(0)")->click);
-        const Scene hand = s.Until([&](const Scene& now) { return cards(now).size() >= 7; },
+        const Scene hand = s.Until([&](const Scene& now) { return HandCards(now).size() >= 7; },
                                    "the dealt cards and the drawn one in the hand window");
         s.Step("drawn-into-hand");
-        std::vector<const WidgetInfo*> shown = cards(hand);
+        std::vector<const WidgetInfo*> shown = HandCards(hand);
         std::sort(shown.begin(), shown.end(),
                   [](const WidgetInfo* a, const WidgetInfo* b) { return a->rect.y < b->rect.y; });
         for (std::size_t k = 1; k < shown.size(); ++k) {
@@ -324,6 +322,62 @@ TEST_P(TableWindows, ASecondDrawAndASecondMarkerShowBesideTheFirst) {
         }
         s.Finish();
     }
+}
+
+// F9 opens the hand window clear of the piles: the Voyage draw pile, which a player draws from into
+// the hand, stays open to a double-click that lands a card in the hand.
+TEST_P(TableWindows, TheHandWindowOpensClearOfThePileItIsFilledFrom) {
+    Session s("hand-clear-of-piles-" + Managed(GetParam()), "Karvel", {"Spice Harbour.game"}, 1280, 800,
+              GetParam());
+    StartHarbour(s);
+    FocusTable(s);
+    s.Input().Key("F9");
+    Scene scene = s.UntilWindow("Hand");
+    s.Step("hand-opened");
+    const std::size_t held = HandCards(scene).size();
+    const WindowInfo* hand = scene.Window("Hand");
+    for (const WidgetInfo* pile : scene.NamedLike("DeckImg(")) {
+        if (pile->window != TableWindow(scene)->id || !pile->click.Valid()) continue;
+        EXPECT_FALSE(hand->frame.Contains(pile->click)) << "the hand window covers " << pile->name;
+    }
+    const WidgetInfo* voyage = scene.Named("DeckImg(0)");
+    ASSERT_TRUE(voyage && voyage->click.Valid()) << "the table's own things cover the Voyage pile";
+    EXPECT_EQ(s.Input().TopAt(voyage->click), TableWindow(scene)->title)
+        << "a window covers the Voyage pile: " << Text(s.Input().Stacking());
+    s.Input().DoubleClick(voyage->click);
+    s.Until([&](const Scene& now) { return HandCards(now).size() == held + 1; },
+            "the card drawn into the hand");
+    s.Finish();
+}
+
+// The hand window opened and closed again, then the tool bar moved where the hand stood: the hand
+// opens again by its last place, but clear of the bar.
+TEST(TableWindowsManaged, TheHandWindowOpensClearOfAMovedToolBar) {
+    Session s("hand-clear-of-moved-bar", "Karvel", {"Spice Harbour.game"}, 1280, 800, true);
+    StartHarbour(s);
+    FocusTable(s);
+    s.Input().Key("F9");
+    Scene scene = s.UntilWindow("Hand");
+    const Rect hand = scene.Window("Hand")->frame;
+    s.Input().Key("Escape");
+    s.UntilGone("Hand");
+    // The bar's title bar, dragged so that the bar lands on the upper middle of where the hand was.
+    scene = s.Now();
+    const WindowInfo* bar = scene.Window("Tools");
+    const Point grip{bar->frame.x + bar->frame.w / 2, bar->frame.y + (bar->inner.y - bar->frame.y) / 2};
+    const Point target{hand.x + hand.w / 2, hand.y + hand.h / 4};
+    s.Input().Drag(grip, Point{target.x, target.y - bar->frame.h / 2 + (grip.y - bar->frame.y)});
+    s.Until(
+        [&](const Scene& now) { return now.Window("Tools") && now.Window("Tools")->frame.Contains(target); },
+        "the tool bar moved over the hand's place");
+    FocusTable(s);
+    s.Input().Key("F9");
+    scene = s.UntilWindow("Hand");
+    s.Step("hand-beside-moved-bar");
+    const Rect a = scene.Window("Hand")->frame, b = scene.Window("Tools")->frame;
+    EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+        << "the hand window opens over the moved tool bar";
+    s.Finish();
 }
 
 // A roll's quick result kept on the table as a counter, then another roll: the new result shows

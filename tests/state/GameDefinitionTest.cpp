@@ -4,6 +4,7 @@
 #include "RecordingView.h"
 
 #include "common/FaultMessages.h"
+#include "platform/Files.h"
 #include "platform/Seams.h"
 #include "state/EffectMgmt.h"
 #include "state/GameMgmt.h"
@@ -25,6 +26,12 @@ using testing::ElementsAre;
 using testsupport::MessageRecorder;
 
 namespace {
+
+// How a missing picture of the game's image folder is named: by its path, as the system writes
+// paths.
+std::string NotFound(const std::string& folder, const std::string& name) {
+    return "File " + platform::ProgramFolder() + "/" + folder + "/" + name + " not found";
+}
 
 class GameDefinitionTest : public testing::Test {
   protected:
@@ -64,7 +71,7 @@ TEST_F(GameDefinitionTest, CopyPrefixesAndMissingLinesMakeTheCardsTheLinesSay) {
     EXPECT_EQ(Game.decks[2].firstCard, 10);
 
     EXPECT_THAT(messages.Messages(),
-                ElementsAre("Card 3 on common deck #3 not found", "File:  not found on directory cards"));
+                ElementsAre("Card 3 on common deck #3 not found", NotFound("cards", "")));
     EXPECT_TRUE(readertest::CardPlaceFaults().empty());
 }
 
@@ -75,7 +82,7 @@ TEST_F(GameDefinitionTest, MissingImageIsReportedAndTheCardKept) {
     definition.Folder().Write("cards/gone.bmp", ""); // made by Write; take it away again
     std::remove((definition.Folder().Path() + "/cards/gone.bmp").c_str());
     ASSERT_TRUE(definition.Load(definition.Folder().Path() + "\\test.game"));
-    EXPECT_THAT(messages.Messages(), ElementsAre("File: gone.bmp not found on directory cards"));
+    EXPECT_THAT(messages.Messages(), ElementsAre(NotFound("cards", "gone.bmp")));
     EXPECT_EQ(Game.totalCards, 2);
     EXPECT_EQ(Cards[2].key, "G");
 }
@@ -99,7 +106,7 @@ TEST_F(GameDefinitionTest, EachMissingCardPictureIsNamedOnceAndAPileOfThemIsCoun
         ASSERT_TRUE(definition.LoadText(text));
         std::vector<std::string> expected;
         for (int k = 1; k <= c.shown; ++k)
-            expected.push_back("File: gone" + std::to_string(k) + ".png not found on directory cards");
+            expected.push_back(NotFound("cards", "gone" + std::to_string(k) + ".png"));
         if (c.more > 0) expected.push_back(MoreFaultsText(c.more, false));
         EXPECT_EQ(messages.Messages(), expected);
     }
@@ -445,7 +452,7 @@ TEST_F(GameDefinitionTest, ImageFolderChangesAreSeenByTheNextLoad) {
                          false);
     definition.Folder().Write("cards/other.bmp", "");
     ASSERT_TRUE(definition.Load(path));
-    EXPECT_THAT(messages.Messages(), ElementsAre("File: Late.BMP not found on directory cards"));
+    EXPECT_THAT(messages.Messages(), ElementsAre(NotFound("cards", "Late.BMP")));
 
     messages.Clear();
     definition.Folder().Write("cards/late.bmp", ""); // found without regard to case
@@ -454,7 +461,7 @@ TEST_F(GameDefinitionTest, ImageFolderChangesAreSeenByTheNextLoad) {
 
     std::remove((definition.Folder().Path() + "/cards/late.bmp").c_str());
     ASSERT_TRUE(definition.Load(path));
-    EXPECT_THAT(messages.Messages(), ElementsAre("File: Late.BMP not found on directory cards"));
+    EXPECT_THAT(messages.Messages(), ElementsAre(NotFound("cards", "Late.BMP")));
 }
 
 TEST_F(GameDefinitionTest, SeatIdsAndTheActingSeatAreLeftAsTheLoginSetThem) {
@@ -493,9 +500,9 @@ TEST_F(GameDefinitionTest, DefinitionReadWhileAMessageOfAnotherReadIsOpenLeavesT
     CurrentGameFile = outer;
     EXPECT_TRUE(LoadGameDefinition(outer));
     platform::SetMessageHandler(previous);
-    EXPECT_THAT(shown, ElementsAre("Card 2 on common deck #1 not found",
-                                   "The game cannot be loaded: another game is being read",
-                                   "File:  not found on directory cards"));
+    EXPECT_THAT(shown,
+                ElementsAre("Card 2 on common deck #1 not found",
+                            "The game cannot be loaded: another game is being read", NotFound("cards", "")));
     // The first read finishes with its own lines and its own image folder.
     EXPECT_EQ(Game.directory, "cards");
     EXPECT_EQ(Game.totalCards, 3);

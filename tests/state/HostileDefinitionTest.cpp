@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "defines 99 reports: only the first 15"},
         HostileCase{"CardNamingAMissingImage",
                     Game2("common_decks=1\n", "[COMMON 1]\ndeckSize=1\ncard1=gone.png\n"), true,
-                    "File: gone.png not found on directory img"},
+                    "/img/gone.png not found"},
         // Its saves would be refused: the game is refused at once.
         HostileCase{
             "CardImageOutsideTheProgramFolder",

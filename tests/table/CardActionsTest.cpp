@@ -341,22 +341,25 @@ TEST_F(CardActionsTest, CardsDrawnIntoASeatsAreaLieInARowInsideItAndTheOtherSide
     EXPECT_NEAR(image.Surface().Left() + image.GetOriginLeft(), PlayerAreas[0].left + 50, 8);
 }
 
-TEST_F(CardActionsTest, ARowOfDrawnCardsEndsAtTheAreasEdge) {
-    // A narrow area: room for the place and one step. The third card has no free place in the
-    // area and lies at the area's place, in the hand.
+TEST_F(CardActionsTest, ARowOfDrawnCardsGoesOnInTheRowBelowAtTheAreasEdge) {
+    // A narrow area: room for the place and one step. The third card goes on in the row below,
+    // in the hand, leaving a corner of each card before it in sight.
     ASSERT_TRUE(Start(TwoSeatGame("drawToHand=TRUE", "", "", 0)));
     PlayerAreas[0].width = 1000;
-    std::vector<int> lefts;
+    std::vector<std::pair<int, int>> places;
     for (int k = 0; k < 3; ++k) {
         const std::int16_t card = FindCard(0, Game.nextDrawPositions[0], false);
         actions().DeckImg_DblClick(0);
         const controls::TranspImg& image = *table().crd(Cards[card].controlIndex);
-        lefts.push_back(image.Surface().Left() + image.GetOriginLeft() - PlayerAreas[0].left);
+        places.emplace_back(image.Surface().Left() + image.GetOriginLeft() - PlayerAreas[0].left,
+                            image.Surface().Top() + image.GetOriginTop() - PlayerAreas[0].top);
         EXPECT_TRUE(IsCardInHand(Cards[card].controlIndex, card));
     }
-    EXPECT_NEAR(lefts[0], 50, 8);
-    EXPECT_NEAR(lefts[1], 300, 8);
-    EXPECT_NEAR(lefts[2], 50, 8);
+    EXPECT_NEAR(places[0].first, 50, 8);
+    EXPECT_NEAR(places[1].first, 300, 8);
+    EXPECT_NEAR(places[2].first, 50, 8);
+    EXPECT_NEAR(places[1].second, places[0].second, 8);
+    EXPECT_NEAR(places[2].second, places[0].second + 250, 8);
 }
 
 TEST_F(CardActionsTest, AFaceDownDeckLaysTheBack120TwipsRightAndBelowTheDeckImage) {

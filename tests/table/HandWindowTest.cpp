@@ -11,10 +11,12 @@
 #include "state/HandMgmt.h"
 #include "table/HandCards.h"
 #include "table/HandForm.h"
+#include "table/ToolBarForm.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -106,8 +108,9 @@ TEST_F(HandWindowTest, TheFirstOpeningCascadesAndALaterOneRestoresPlacesAndPutsN
     EXPECT_EQ(PlaceOf(HandWindow(game()), 1), Cascade(1));
 }
 
+// The piles lie beyond what the window shows of the table.
 TEST_F(HandWindowTest, ItOpensCentredOverTheTableAndADraggedCardStaysInsideIt) {
-    ASSERT_TRUE(StartHands(3));
+    ASSERT_TRUE(StartHands(3, "layout_deck=100,15000,1500,1000\nlayout_discard=100,16500,1500,1000"));
     platform::Form& window = table().Window();
     window.Move(900, 600, 9000, 7500);
     window.Show();
@@ -134,6 +137,28 @@ TEST_F(HandWindowTest, ItOpensCentredOverTheTableAndADraggedCardStaysInsideIt) {
         }
         EXPECT_EQ(Cards[hand.CardOfElement(1)].handLeft, card.Surface().Left());
     }
+}
+
+// Centred over the table the window would cover the piles, which the player draws from into it:
+// it opens as near the middle as it can, clear of them.
+TEST_F(HandWindowTest, ItOpensClearOfThePilesNearTheTablesMiddle) {
+    ASSERT_TRUE(StartHands(3, "layout_deck=2700,3500,1500,1000\nlayout_discard=2700,4700,1500,1000"));
+    platform::Form& window = table().Window();
+    window.Move(900, 600, 9000, 7500);
+    window.Show();
+    window.Activate();
+    const std::vector<platform::TwipRect> piles = PilePlacesOnScreen(table());
+    ASSERT_EQ(piles.size(), 2u);
+    ShowHandForm(game());
+    const platform::Form& hand = HandWindow(game()).form;
+    const platform::TwipRect opened{hand.Left(), hand.Top(), hand.Width(), hand.Height()};
+    for (const platform::TwipRect& pile : piles)
+        EXPECT_FALSE(opened.Overlaps(pile));
+    // Moved off the middle along one side only, no further than past the piles.
+    const int dx = std::abs(opened.left + opened.width / 2 - (window.Left() + window.Width() / 2));
+    const int dy = std::abs(opened.top + opened.height / 2 - (window.Top() + window.Height() / 2));
+    EXPECT_LE(std::min(dx, dy), 15);
+    EXPECT_LE(std::max(dx, dy), opened.width / 2 + 2200 + 120);
 }
 
 TEST_F(HandWindowTest, DiscardingFromTheHandSendsItsCommandLeavesAnEmptyElementAndTheCascadeClosesUp) {

@@ -69,6 +69,27 @@ TEST_F(InfoPanelTest, HandLabelsCountEachSeatsHandWithAtMostTwelveIcons) {
     EXPECT_FALSE(table.HandIcon(kHandIcons)->Visible());
 }
 
+// Icons of 10 pixels in a panel of 2000 twips: a hand of 2 lies 20 twips apart, a hand of 12,
+// which would pass the panel's right edge so, closes up to end inside it.
+TEST_F(InfoPanelTest, HandIconsEndInsideThePanel) {
+    ASSERT_TRUE(fixture.Start(PanelGame("width=2000\nshowHandSize=300,0,BLUE", true, 2)));
+    table.Window().Resize(12000, 9000);
+    table.setSB();
+    const auto step = [&] { return table.HandIcon(1)->Left() - table.HandIcon(0)->Left(); };
+    EXPECT_NEAR(step(), 150 + 20, 15); // 10 pixels and 20 twips, in whole pixels
+    for (int card = 1; card <= 16; ++card) {
+        WritableCards()[card].owner = card <= 12 ? 1 : 2;
+        WritableCards()[card].inHand = ToFlag(card <= 12);
+        WritableCards()[card].pilePosition = card <= 12 ? kPileInPlay : 1;
+    }
+    UpdateHandSizeCaptions();
+    const platform::Image& last = *table.HandIcon(kHandIcons - 1);
+    ASSERT_TRUE(last.Visible());
+    EXPECT_LE(last.Left() + last.Width(), table.InfoPanel.Width());
+    EXPECT_LT(step(), 150) << "the icons close up";
+    EXPECT_GT(step(), 0);
+}
+
 TEST_F(InfoPanelTest, HandLabelsNeedTheHandWindow) {
     ASSERT_TRUE(fixture.Start(PanelGame("width=3000\nshowHandSize=300,100,BLUE", false)));
     table.setSB();

@@ -521,14 +521,13 @@ TEST_F(MarkersTest, MissingPicturesAndKindsCreateNothing) {
     std::filesystem::remove(fixture.Folder().Path() + "/img/coin.png");
     EXPECT_EQ(AddGraphMarker(KindOf(1, "1"), 1, 0, 0, false), 0);
     EXPECT_THAT(messages.Messages(),
-                ElementsAre("Marker file <" + fixture.Folder().Path() + "\\img\\coin.png> not found"));
+                ElementsAre("File " + fixture.Folder().Path() + "/img/coin.png not found"));
     EXPECT_EQ(GraphMarkerCount, 0);
     // A kind that names no front image is looked for in the image folder itself, as any other.
     messages.Clear();
     MarkerKinds[KindOf(1, "1")].frontImage.clear();
     EXPECT_EQ(AddGraphMarker(KindOf(1, "1"), 1, 0, 0, false), 0);
-    EXPECT_THAT(messages.Messages(),
-                ElementsAre("Marker file <" + fixture.Folder().Path() + "\\img\\> not found"));
+    EXPECT_THAT(messages.Messages(), ElementsAre("File " + fixture.Folder().Path() + "/img/ not found"));
     EXPECT_EQ(GraphMarkerCount, 0);
     const std::int16_t n = AddGraphMarker(KindOf(2, "1"), -1, 0, 0, false);
     ASSERT_EQ(n, 1);

@@ -221,7 +221,8 @@ TEST_F(TableSetupTest, ASetUpNamesEachMissingPictureOnceAndCountsThoseBeyondFive
     ASSERT_TRUE(fixture.Start(text));
     std::vector<std::string> expected;
     for (int k = 1; k <= 5; ++k)
-        expected.push_back("File: gone" + std::to_string(k) + ".png not found on directory img");
+        expected.push_back("File " + fixture.Folder().Path() + "/img/gone" + std::to_string(k) +
+                           ".png not found");
     ASSERT_EQ(messages.Messages().size(), 6u);
     EXPECT_EQ(std::vector<std::string>(messages.Messages().begin(), messages.Messages().begin() + 5),
               expected);
