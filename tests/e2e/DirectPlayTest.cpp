@@ -209,6 +209,55 @@ TEST(DirectPlayChat, AChatLineArrivingDuringAMessageLeavesTheMessageOnTop) {
     g.Finish();
 }
 
+// The chat as a player uses it: F4, the words typed at once, Send pressed with the mouse, the next
+// words typed at once and sent with Enter. Both lines arrive as typed, nothing else does, and the
+// box is empty for the next line.
+TEST(DirectPlayChat, TypingGoesIntoTheMessageBoxAtOnceAndAfterEachLine) {
+    DirectGame g("direct-chat-typing", "Parlour Cards.game");
+    Session& client = g.Client();
+    FocusTable(client);
+    client.Input().Key("F4");
+    // The window manager hands the keys to a new window a moment after it shows: the player types
+    // once the window has them, wherever it put them.
+    client.Until(
+        [](const Scene& now) {
+            const WindowInfo* chat = now.Window("Chat");
+            if (!chat || !chat->Is("active")) return false;
+            for (const WidgetInfo* w : now.In(chat->id))
+                if (w->state.find("focus") != std::string::npos) return true;
+            return false;
+        },
+        "the chat window to have the keys");
+    client.Input().Type("good game");
+    client.ClickText("Chat", "Send");
+    client.Input().Type("well played");
+    client.Input().Key("Return");
+    const Scene arrived = g.Server().Until(
+        [](const Scene& now) {
+            return ChatShows(now, "*** > good game") && ChatShows(now, "*** > well played");
+        },
+        "both lines on the server");
+    g.Server().Step("lines-arrived");
+    const Scene sent = client.Until([](const Scene& now) { return ChatShows(now, "You > well played"); },
+                                    "the second line sent");
+    client.Step("lines-sent");
+    const WindowInfo* chat = sent.Window("Chat");
+    const std::vector<const WidgetInfo*> boxes = sent.In(chat->id, "QLineEdit");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.front()->text, "") << "the box keeps the line sent";
+    EXPECT_NE(boxes.front()->state.find("focus"), std::string::npos) << "the keys left the box";
+    // Exactly the two lines: no empty line, no line sent twice.
+    std::string conversation;
+    for (const WidgetInfo* w : arrived.In(arrived.Window("Chat")->id))
+        if (w->text.find("*** > ") != std::string::npos) conversation = w->text;
+    std::size_t lines = 0;
+    for (std::size_t at = conversation.find("*** > "); at != std::string::npos;
+         at = conversation.find("*** > ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << conversation;
+    g.Finish();
+}
+
 // When one player closes the table, the other is told and keeps the table it shows, to save it or
 // close it: the client leaving, and the server leaving.
 TEST(DirectPlayEnd, TheSideThatStaysKeepsItsTable) {
