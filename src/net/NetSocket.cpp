@@ -197,9 +197,9 @@ void EndConnection(Connection& c, std::string why) {
 }
 
 // What was sent and the peer's side has not taken (waiting here or in the system). Once nothing of
-// it has left for the patience, the peer stopped reading: the player is told (sooner when much waits), the
-// bytes stay queued, and the watch ends when they have gone or the connection has. Past kMaxUnsent the
-// connection ends.
+// it has left for the patience, the peer stopped reading: the player is told (sooner when much
+// waits), the bytes stay queued, and the watch ends when they have gone or the connection has.
+// Past kMaxUnsent the connection ends.
 void WatchWrites(Connection& c) {
     const std::size_t waiting = c.socket.BytesNotTaken();
     if (waiting > kMaxUnsent)
@@ -334,10 +334,10 @@ void NoteDroppedChat(Connection& c) {
     c.chatDropped = 0;
 }
 
-// Reads on while little waits to run, stops reading while much does (the system's buffers then
-// hold the sender back), and ends a flood.
 std::size_t g_floodLimit = kReceiveFlood;
 
+// Reads on while little waits to run, stops reading while much does (the system's buffers then
+// hold the sender back), and ends a flood.
 void RegulateReceiving(Connection& c) {
     const std::size_t waiting = c.reader.Waiting();
     if (waiting > g_floodLimit) {
