@@ -214,8 +214,9 @@ TEST(DirectPlayFlood, EachRoleStaysBoundedAndAnsweringAndPlaysOn) {
 
         std::vector<std::string> shown = Flood(server, client, FloodBlock(cards, true));
         server.Step("after-flood");
-        // Reading nothing still: the server's player is told.
-        if (!Mentions(shown, "no longer reads")) {
+        // Reading nothing still: the server's player is told (other messages are answered meanwhile).
+        const auto patience = Clock::now() + std::chrono::seconds(60);
+        while (!Mentions(shown, "no longer reads") && Clock::now() < patience) {
             server.Until([](const Scene& now) { return now.Dialog() != nullptr; }, "the player to be told",
                          60000);
             AnswerShown(server, shown);
