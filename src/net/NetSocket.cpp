@@ -200,12 +200,14 @@ void EndConnection(Connection& c, std::string why) {
 // it has left for the patience, the peer stopped reading: the player is told (sooner when much
 // waits), the bytes stay queued, and the watch ends when they have gone or the connection has.
 // Past kMaxUnsent the connection ends.
+void EndUnread(Connection& c, std::size_t waiting) {
+    EndConnection(c, "Your adversary read nothing of the last " + Amount(waiting) +
+                         " this side sent: the connection was closed. Save the game to keep this table.");
+}
+
 void WatchWrites(Connection& c) {
     const std::size_t waiting = c.socket.BytesNotTaken();
-    if (waiting > kMaxUnsent)
-        return EndConnection(c, "Your adversary read nothing of the last " + Amount(waiting) +
-                                    " this side sent: the connection was closed. Save the game to keep "
-                                    "this table.");
+    if (waiting > kMaxUnsent) return EndUnread(c, waiting);
     if (waiting == 0 || c.socket.State() != platform::Socket::kConnected) {
         c.stall.reset();
         c.toldUnread = false;
@@ -457,8 +459,14 @@ bool SendNetData(const std::string& message) {
     // Queued, in order: the socket writes it as the peer takes it, from the event loop. Nothing of
     // the table can change while an action sends.
     c.socket.SendData(message + std::string(kNetTerminator));
-    WatchWrites(c);
-    return c.socket.State() == platform::Socket::kConnected;
+    // Only the limit is judged at each send, on what waits here (the system holds a few megabytes
+    // at most); the watch looks at the rest once a second while anything waits.
+    if (const std::size_t waiting = c.socket.BytesToWrite(); waiting > kMaxUnsent) {
+        EndUnread(c, waiting);
+        return false;
+    }
+    if (!c.stallTimer.Enabled()) WatchWrites(c);
+    return true;
 }
 
 void CloseConnection() {
