@@ -28,18 +28,18 @@ int BoxLength(const std::string& text) {
 
 } // namespace
 
-void SendChat(const std::string& text) {
-    if (GameMode != kModeDirect) return;
+bool SendChat(const std::string& text) {
+    if (GameMode != kModeDirect) return false;
     if (text.size() > kMaxChatLine) {
         ShowMsg("The line cannot be sent: it is longer than " + std::to_string(kMaxChatLine) + " characters");
-        return;
+        return false;
     }
     const std::optional<std::string> message = ComposeMessage(wire::kChat, {text});
     if (!message) {
         ShowMsg("The line cannot be sent: it holds " + std::string(kNetTerminator));
-        return;
+        return false;
     }
-    SendNetData(*message);
+    return SendNetData(*message);
 }
 
 ChatForm::ChatForm() {
@@ -55,8 +55,12 @@ ChatForm::ChatForm() {
     Command1.SetDefault(true);
 
     Command1.OnClick = [this] { Send(); };
-    // However it opens, with a game on the table the chat stays above the table.
-    form.OnLoad = [this] { KeepAboveTable(form); };
+    // However it opens, with a game on the table the chat stays above the table, and the keys go
+    // to the message box (the conversation above it takes no typing).
+    form.OnLoad = [this] {
+        KeepAboveTable(form);
+        MsgText.SetFocus();
+    };
     form.OnKeyDown = [this](int keyCode, int shift) {
         if (shift != platform::keys::kCtrl) return;
         const std::string macro = ChatMacroText(keyCode, GameFile ? GameFile() : std::string());
@@ -100,10 +104,15 @@ void ChatForm::ShowMessage(const std::string& text, bool own) {
     MessageLog.SetSelLength(BoxLength(shown));
 }
 
+void ChatForm::Open() {
+    KeepAboveTable(form);
+    form.Show();
+    MsgText.SetFocus();
+}
+
 void ChatForm::RecvChat(const NetCommand& command) {
     if (!form.Visible()) {
-        KeepAboveTable(form);
-        form.Show();
+        Open();
         form.Activate();
     }
     ShowMessage(command.fields.empty() ? std::string() : command.fields[0], false);
@@ -113,5 +122,8 @@ void ChatForm::Send() {
     const std::string text = MsgText.Text();
     ShowMessage(text, true);
     if (NetSocketState() != platform::Socket::kConnected && ServerAddress) ConnectToHost(ServerAddress());
-    SendChat(text);
+    // A line that went leaves the box empty for the next one; a line that could not go stays, to
+    // be sent again. Either way the keys go back to the box, not to the button just pressed.
+    if (SendChat(text)) MsgText.SetText("");
+    MsgText.SetFocus();
 }

@@ -13,8 +13,8 @@
 
 // Sends a chat line in direct play. A line holding the message terminator is refused with a
 // message: the rest would run as a command on the other side; so is a line longer than a message
-// may be. A line holding the field separator arrives cut there.
-void SendChat(const std::string& text);
+// may be. A line holding the field separator arrives cut there. Whether the line went.
+bool SendChat(const std::string& text);
 
 // Shows the connection dialog's chat window (the table's F4 and Ctrl with F1 to F8, through the
 // hook each table window is given); a text that is not empty replaces what its message box holds.
@@ -37,8 +37,12 @@ class ChatForm {
     void ShowMessage(const std::string& text, bool own);
     static constexpr std::size_t kShownChatLine = 1000;
     static constexpr std::size_t kChatLines = 500;
+    // Shows the window (above a table) with the keys in the message box.
+    void Open();
     // A received chat line: the window shows (not modal) and the line is added.
     void RecvChat(const NetCommand& command);
+    // Shows the message box's line as one's own and sends it; a line that went leaves the box
+    // empty. The keys stay in the box.
     void Send();
 
     // What the chat asks of the connection dialog: the server's address, for a line sent before

@@ -354,8 +354,7 @@ void ConnectionForm::CloseConnection_Click() {
 void ShowChatWindow(const std::string& text) {
     if (!g_dialog) return;
     ChatForm& chat = g_dialog->ChatWindow();
-    KeepAboveTable(chat.form);
-    chat.form.Show();
+    chat.Open();
     if (!text.empty()) chat.MsgText.SetText(text);
 }
 
@@ -370,7 +369,7 @@ ChatForm& ConnectionForm::ChatWindow() {
 
 void ConnectionForm::Command2_Click() {
     ConnectToHost(IPtxt.Text());
-    ChatWindow().form.Show();
+    ChatWindow().Open();
 }
 
 void ConnectionForm::Command3_Click() {

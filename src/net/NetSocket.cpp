@@ -85,6 +85,7 @@ void NetFrameReader::Feed(std::string_view bytes) {
                      "a message of " + std::to_string(length) + " bytes or more was dropped: too long");
         } else {
             messages_.emplace_back(buffer_, start_, length);
+            waiting_ += length + kMessageCost;
             ++queued_;
         }
         start_ = end + kNetTerminator.size();
@@ -114,6 +115,7 @@ void NetFrameReader::Feed(std::string_view bytes) {
 std::string NetFrameReader::TakeMessage() {
     std::string message = std::move(messages_.front());
     messages_.pop_front();
+    waiting_ -= message.size() + kMessageCost;
     ++taken_;
     return message;
 }
@@ -135,6 +137,7 @@ void NetFrameReader::Clear() {
     start_ = searched_ = 0;
     skipping_ = false;
     messages_.clear();
+    waiting_ = 0;
     overlong_.clear();
     queued_ = taken_ = 0;
 }
@@ -147,6 +150,8 @@ int NetPort = kDefaultNetPort;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct Connection {
     platform::Socket socket;
     NetFrameReader reader;
@@ -154,37 +159,74 @@ struct Connection {
     // Guards against running a message inside another.
     bool dispatching = false;
     bool drainQueued = false;
+    // Reading stopped: too much received waits to run.
+    bool paused = false;
     // Watches what waits to be written: a peer that stops reading is noticed by it.
     platform::Timer stallTimer;
     std::optional<SendStallWatch> stall;
+    // The player was told that the other side reads nothing; told again only once everything sent
+    // has left.
+    bool toldUnread = false;
     // Chat lines received and not yet shown: the game's commands overtake them, so that play
-    // never waits behind a conversation however long.
+    // never waits behind a conversation however long. What they cost to keep, and how many were
+    // dropped since the debug log last said so.
     std::deque<NetCommand> chat;
     std::size_t chatBytes = 0;
+    std::size_t chatDropped = 0;
     int serial = 0;
 };
 
 void Drain();
 void QueueDrain();
-void ForgetReceived();
+void ForgetPeer();
 
-// What was sent and still waits to be written: once nothing of it has left for the patience, the
-// peer stopped reading, which goes to the debug log; the bytes stay queued, and the watch ends
-// when they have gone or the connection has.
+// An amount as a player reads it.
+std::string Amount(std::size_t bytes) {
+    constexpr std::size_t kKilo = 1024;
+    return bytes >= kKilo * kKilo ? std::to_string(bytes / (kKilo * kKilo)) + " MB"
+                                  : std::to_string((bytes + kKilo - 1) / kKilo) + " KB";
+}
+
+// Ends the connection at once, without the closing word (a peer that floods or reads nothing
+// would hold it up), and tells the player why once the work under way is done.
+void EndConnection(Connection& c, std::string why) {
+    DebugLog("net", why);
+    c.socket.Close();
+    ForgetPeer();
+    platform::RunLater([why = std::move(why)] { ShowMsg(why); });
+}
+
+// What was sent and the peer's side has not taken (waiting here or in the system). Once nothing of
+// it has left for the patience, the peer stopped reading: the player is told (sooner when much
+// waits), the bytes stay queued, and the watch ends when they have gone or the connection has.
+// Past kMaxUnsent the connection ends.
+void EndUnread(Connection& c, std::size_t waiting) {
+    EndConnection(c, "Your adversary read nothing of the last " + Amount(waiting) +
+                         " this side sent: the connection was closed. Save the game to keep this table.");
+}
+
 void WatchWrites(Connection& c) {
-    const std::size_t waiting = c.socket.BytesToWrite();
+    const std::size_t waiting = c.socket.BytesNotTaken();
+    if (waiting > kMaxUnsent) return EndUnread(c, waiting);
     if (waiting == 0 || c.socket.State() != platform::Socket::kConnected) {
         c.stall.reset();
+        c.toldUnread = false;
         c.stallTimer.SetEnabled(false);
         return;
     }
-    const auto now = std::chrono::steady_clock::now();
-    if (!c.stall) {
-        c.stall.emplace(waiting, now);
-    } else if (c.stall->Stalled(waiting, now)) {
-        DebugLog("net", "the other side has read nothing of what was sent for 10 seconds (" +
-                            std::to_string(waiting) + " bytes wait to be written)");
-        c.stall.emplace(waiting, now);
+    const auto now = Clock::now();
+    const std::uint64_t left = c.socket.BytesTaken();
+    if (!c.stall) c.stall.emplace(left, now);
+    const Clock::duration still = c.stall->Still(left, now);
+    const bool unread = (still >= SendStallWatch::kPatience && waiting >= kUnreadTold) ||
+                        (still >= std::chrono::seconds(1) && waiting > kUnreadToldAtOnce);
+    if (unread && !c.toldUnread) {
+        c.toldUnread = true;
+        const std::string why = "Your adversary no longer reads what this side sends (" + Amount(waiting) +
+                                " wait to be sent): its program may have stopped or the link broken. "
+                                "Save the game to keep this table.";
+        DebugLog("net", why);
+        platform::RunLater([why] { ShowMsg(why); });
     }
     c.stallTimer.SetEnabled(true);
 }
@@ -204,6 +246,8 @@ void OnSocketError(int number, const std::string& description) {
     }
 }
 
+void RegulateReceiving(Connection& c);
+
 Connection& Net() {
     static Connection* connection = [] {
         auto* c = new Connection;
@@ -212,7 +256,7 @@ Connection& Net() {
             const int state = c->socket.State();
             if (state != platform::Socket::kClosed && state != platform::Socket::kClosing) c->socket.Close();
             c->socket.Accept(id);
-            ForgetReceived();
+            ForgetPeer();
             ++c->serial;
         };
         c->stallTimer.SetEnabled(false);
@@ -224,6 +268,9 @@ Connection& Net() {
             // whole game, up to megabytes: the debug log never takes it.
             if (!bytes.starts_with(wire::kNewGame)) DebugLog("get", bytes);
             c->reader.Feed(bytes);
+            // Judged before anything runs: a message that runs may wait for the player, and
+            // reading must not go on meanwhile.
+            RegulateReceiving(*c);
             Drain();
         };
         return c;
@@ -252,8 +299,16 @@ void QueueDrain() {
 constexpr auto kDrainSlice = std::chrono::milliseconds(50);
 
 // Chat waiting to be shown is bounded: a peer that floods it loses its oldest lines, not the
-// memory of this side.
+// memory of this side. Each line held costs its text and kHeldChatCost (an empty line is not free).
 constexpr std::size_t kMaxChatBacklogBytes = 4 * 1024 * 1024;
+constexpr std::size_t kHeldChatCost = 128;
+
+std::size_t HeldCost(const NetCommand& line) {
+    std::size_t cost = kHeldChatCost;
+    for (const std::string& field : line.fields)
+        cost += field.size();
+    return cost;
+}
 
 void Dispatch(const NetCommand& command) {
     Connection& c = Net();
@@ -265,21 +320,48 @@ void Dispatch(const NetCommand& command) {
 
 void HoldChat(NetCommand command) {
     Connection& c = Net();
-    c.chatBytes += command.fields.empty() ? 0 : command.fields[0].size();
+    c.chatBytes += HeldCost(command);
     c.chat.push_back(std::move(command));
     while (c.chatBytes > kMaxChatBacklogBytes && c.chat.size() > 1) {
-        const NetCommand& oldest = c.chat.front();
-        c.chatBytes -= oldest.fields.empty() ? 0 : oldest.fields[0].size();
-        DebugLog("net", "a chat line was dropped: too much chat waits to be shown");
+        c.chatBytes -= HeldCost(c.chat.front());
         c.chat.pop_front();
+        ++c.chatDropped;
+    }
+}
+
+// The lines dropped go to the debug log as one count, not one line each.
+void NoteDroppedChat(Connection& c) {
+    if (c.chatDropped == 0) return;
+    DebugLog("net", std::to_string(c.chatDropped) + " chat line(s) dropped: too much chat waits to be shown");
+    c.chatDropped = 0;
+}
+
+std::size_t g_floodLimit = kReceiveFlood;
+
+// Reads on while little waits to run, stops reading while much does (the system's buffers then
+// hold the sender back), and ends a flood.
+void RegulateReceiving(Connection& c) {
+    const std::size_t waiting = c.reader.Waiting();
+    if (waiting > g_floodLimit) {
+        return EndConnection(c, "Your adversary flooded the connection (" + Amount(waiting) +
+                                    " of commands waited to run): the connection was closed. Save the "
+                                    "game to keep this table.");
+    }
+    if (!c.paused && waiting > kReceivePaused) {
+        c.paused = true;
+        c.socket.SetReceiving(false);
+    } else if (c.paused && waiting < kReceiveResumed) {
+        c.paused = false;
+        c.socket.SetReceiving(true);
     }
 }
 
 // The next message to run: the game's (with the words of those dropped for their length, in their
-// place), then the chat held back.
-std::optional<NetCommand> NextCommand() {
+// place), then the chat held back. None when nothing waits, or when the time is up while chat
+// lines were being set aside.
+std::optional<NetCommand> NextCommand(Clock::time_point until) {
     Connection& c = Net();
-    for (;;) {
+    for (std::size_t held = 0;;) {
         // What the other side asked in a message too long to read may still want an answer.
         if (c.reader.HasOverlong())
             return NetCommand{.word = c.reader.TakeOverlong(), .fields = {}, .overlong = true};
@@ -287,38 +369,51 @@ std::optional<NetCommand> NextCommand() {
         NetCommand command = ParseNetMessage(c.reader.TakeMessage());
         if (command.word != wire::kChat) return command;
         HoldChat(std::move(command));
+        // The clock is read every few hundred lines: a line is set aside faster than it is read.
+        if (++held % 256 == 0 && Clock::now() >= until) return std::nullopt;
     }
     if (c.chat.empty()) return std::nullopt;
     NetCommand command = std::move(c.chat.front());
     c.chat.pop_front();
-    c.chatBytes -= command.fields.empty() ? 0 : command.fields[0].size();
+    c.chatBytes -= HeldCost(command);
     return command;
 }
 
 void Drain() {
     Connection& c = Net();
     if (c.dispatching) return;
-    c.dispatching = true;
-    struct Reset {
-        Connection& c;
-        ~Reset() { c.dispatching = false; }
-    } reset{c};
-    const auto start = std::chrono::steady_clock::now();
-    while (std::optional<NetCommand> command = NextCommand()) {
-        Dispatch(*command);
-        if (Waiting(c) && std::chrono::steady_clock::now() - start >= kDrainSlice) {
-            c.dispatching = false;
-            QueueDrain();
-            return;
+    {
+        c.dispatching = true;
+        struct Reset {
+            Connection& c;
+            ~Reset() { c.dispatching = false; }
+        } reset{c};
+        const auto until = Clock::now() + kDrainSlice;
+        while (std::optional<NetCommand> command = NextCommand(until)) {
+            Dispatch(*command);
+            if (Clock::now() >= until) break;
         }
     }
+    NoteDroppedChat(c);
+    RegulateReceiving(c);
+    // What is left runs at the next turn of the loop, after the window's own events.
+    QueueDrain();
 }
 
-void ForgetReceived() {
+// Forgets the peer: what it sent and did not run, and how it read what was sent to it.
+void ForgetPeer() {
     Connection& c = Net();
     c.reader.Clear();
     c.chat.clear();
     c.chatBytes = 0;
+    c.chatDropped = 0;
+    if (c.paused) {
+        c.paused = false;
+        c.socket.SetReceiving(true);
+    }
+    c.stall.reset();
+    c.toldUnread = false;
+    c.stallTimer.SetEnabled(false);
 }
 
 } // namespace
@@ -330,7 +425,7 @@ int NetSocketState() {
 void StartListening() {
     Connection& c = Net();
     c.socket.Close();
-    ForgetReceived();
+    ForgetPeer();
     c.socket.LocalPort = NetPort;
     if (c.socket.State() == platform::Socket::kClosed) c.socket.Listen();
 }
@@ -340,7 +435,7 @@ void ConnectToHost(const std::string& host) {
     const int state = c.socket.State();
     if (state != platform::Socket::kClosed && state != platform::Socket::kClosing) return;
     c.socket.Close();
-    ForgetReceived();
+    ForgetPeer();
     ++c.serial;
     c.socket.Connect(host, NetPort);
     platform::PumpEvents();
@@ -364,7 +459,13 @@ bool SendNetData(const std::string& message) {
     // Queued, in order: the socket writes it as the peer takes it, from the event loop. Nothing of
     // the table can change while an action sends.
     c.socket.SendData(message + std::string(kNetTerminator));
-    WatchWrites(c);
+    // Only the limit is judged at each send, on what waits here (the system holds a few megabytes
+    // at most); the watch looks at the rest once a second while anything waits.
+    if (const std::size_t waiting = c.socket.BytesToWrite(); waiting > kMaxUnsent) {
+        EndUnread(c, waiting);
+        return false;
+    }
+    if (!c.stallTimer.Enabled()) WatchWrites(c);
     return true;
 }
 
@@ -375,17 +476,20 @@ void CloseConnection() {
         state != platform::Socket::kListening) {
         SendNetData(wire::kClosed);
         // What is queued, the closing word last, goes before the connection does (a peer that
-        // reads nothing holds the close up a few seconds at most).
-        c.socket.Flush(3000);
+        // reads nothing holds the close up a few seconds at most, and none once it was found out).
+        if (!c.toldUnread) c.socket.Flush(3000);
     }
-    c.stall.reset();
-    c.stallTimer.SetEnabled(false);
     c.socket.Close();
-    ForgetReceived();
+    ForgetPeer();
 }
 
 NetCommandHandler SetNetCommandHandler(NetCommandHandler handler) {
     return std::exchange(Net().handler, std::move(handler));
+}
+
+std::size_t NetReceiveBacklog() {
+    const Connection& c = Net();
+    return c.reader.Waiting() + c.chatBytes;
 }
 
 bool NetReceivePending() {
@@ -395,4 +499,8 @@ bool NetReceivePending() {
 
 void AllowGameTransferMessages(bool allow) {
     Net().reader.SetLongLimit(allow ? kMaxGameTransferMessage : 0, {wire::kNewGame, wire::kSavedGame});
+}
+
+void SetReceiveFloodLimit(std::size_t bytes) {
+    g_floodLimit = bytes == 0 ? kReceiveFlood : bytes;
 }

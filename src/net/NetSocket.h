@@ -7,8 +7,11 @@
 // message, so a field that contains it cannot be sent.
 #pragma once
 
+#include "state/SaveRecord.h"
+
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -54,6 +57,10 @@ class NetFrameReader {
     std::size_t LimitOf(std::string_view beginning) const;
     void Feed(std::string_view bytes);
     bool HasMessage() const { return !messages_.empty(); }
+    // What the messages cut and not yet taken cost to keep: their bytes, and kMessageCost for each
+    // (a flood of one-byte words costs more to keep than its bytes).
+    std::size_t Waiting() const { return waiting_; }
+    static constexpr std::size_t kMessageCost = 64;
     // The oldest message received and not yet taken, without its terminator.
     std::string TakeMessage();
     // Messages dropped for their length since the reader was made.
@@ -84,6 +91,7 @@ class NetFrameReader {
     std::vector<std::string> longWords_;
     std::size_t dropped_ = 0;
     std::deque<std::string> messages_;
+    std::size_t waiting_ = 0;
     // Messages cut since the reader was made or cleared, and taken.
     std::size_t queued_ = 0;
     std::size_t taken_ = 0;
@@ -95,29 +103,52 @@ class NetFrameReader {
     std::deque<Overlong> overlong_;
 };
 
-// Watches a send leave: it has stalled once no byte of it left for the patience (10 seconds). A
-// long record on a slow link moves all along and is never given up.
+// Watches what was sent leave: it has stalled once no byte of it left for the patience (10
+// seconds). What leaves is counted from the start of the connection, so that a long record on a
+// slow link, or play that goes on sending while the peer reads slowly, moves all along and is never
+// taken for a stall.
 class SendStallWatch {
   public:
     using Clock = std::chrono::steady_clock;
     static constexpr Clock::duration kPatience = std::chrono::seconds(10);
-    SendStallWatch(std::size_t waiting, Clock::time_point now)
-        : waiting_(waiting), deadline_(now + kPatience) {}
-    // The bytes that still wait to leave now: true once none left for the patience.
-    bool Stalled(std::size_t waiting, Clock::time_point now) {
-        if (waiting < waiting_) {
-            waiting_ = waiting;
-            deadline_ = now + kPatience;
+    // `left`: the bytes that have left so far.
+    SendStallWatch(std::uint64_t left, Clock::time_point now) : left_(left), since_(now) {}
+    // How long nothing more has left, now that `left` bytes have.
+    Clock::duration Still(std::uint64_t left, Clock::time_point now) {
+        if (left != left_) {
+            left_ = left;
+            since_ = now;
         }
-        return now >= deadline_;
+        return now - since_;
     }
-    // How long from now until it counts as stalled.
-    Clock::duration Left(Clock::time_point now) const { return deadline_ - now; }
+    bool Stalled(std::uint64_t left, Clock::time_point now) { return Still(left, now) >= kPatience; }
 
   private:
-    std::size_t waiting_;
-    Clock::time_point deadline_;
+    std::uint64_t left_;
+    Clock::time_point since_;
 };
+
+// What a peer that reads nothing is allowed. What waits is what the peer's side has not taken:
+// queued here, or held by the system unacknowledged. Once nothing has left for the patience while
+// at least kUnreadTold bytes wait (or for a second while more than kUnreadToldAtOnce wait: a peer
+// that reads at all takes something within a second), the player is told that the other side no
+// longer reads. More than kMaxUnsent waiting ends the connection: no honest peer leaves that much
+// unread, since even a game's largest record is smaller.
+inline constexpr std::size_t kUnreadTold = 64 * 1024;
+inline constexpr std::size_t kUnreadToldAtOnce = 4 * 1024 * 1024;
+inline constexpr std::size_t kMaxUnsent = kMaxSaveRecordBytes + 16 * 1024 * 1024;
+
+// What a peer that sends faster than this side runs its commands is allowed. Once the messages
+// received and waiting to run cost more than kReceivePaused, nothing more is read (the system's
+// buffers fill and hold the sender back) until they cost less than kReceiveResumed. More than
+// kReceiveFlood waiting is a flood, and ends the connection; the pause keeps a peer below it, and
+// only a whole game's record may come near it.
+inline constexpr std::size_t kReceivePaused = 1024 * 1024;
+inline constexpr std::size_t kReceiveResumed = kReceivePaused / 2;
+inline constexpr std::size_t kReceiveFlood = kMaxGameTransferMessage + 16 * 1024 * 1024;
+// For a test of what happens past the limit, which the pause keeps out of a peer's reach: another
+// limit, or 0 for kReceiveFlood.
+void SetReceiveFloodLimit(std::size_t bytes);
 
 // The port for listening and connecting: 1 to 65535, else the default 188.
 inline constexpr int kDefaultNetPort = 188;
@@ -137,8 +168,8 @@ int NetConnectionSerial();
 std::string GetLocalIP();
 // Sends one message: it is queued behind the messages sent before it and written as the peer
 // takes it, from the event loop, so that nothing runs inside a send. False with a message when
-// the socket is not connected. A peer that reads nothing for 10 seconds goes to the debug log; what
-// it has not read stays queued.
+// the socket is not connected. A peer that reads nothing is told to the player (see kUnreadTold);
+// what it has not read stays queued, up to kMaxUnsent, past which the connection ends (false).
 bool SendNetData(const std::string& message);
 // Ends the connection: tells a connected peer first (wire::kClosed).
 void CloseConnection();
@@ -147,9 +178,13 @@ void CloseConnection();
 // runs. Messages that arrive together run within one event while they take little time; a
 // run that takes longer goes on after the window's own events had their turn. Chat lines
 // (wire::kChat) keep their order among themselves but wait behind the game's commands, and a backlog of more
-// than a few megabytes of chat loses its oldest lines.
+// than a few megabytes of chat loses its oldest lines. While much waits to run nothing more is read
+// (see kReceivePaused).
 using NetCommandHandler = std::function<void(const NetCommand&)>;
 NetCommandHandler SetNetCommandHandler(NetCommandHandler handler);
+// What the messages received and waiting to run cost to keep (NetFrameReader::Waiting), the chat
+// held back included.
+std::size_t NetReceiveBacklog();
 // Whether received messages wait to run, or one runs now.
 bool NetReceivePending();
 // While a client waits for the game it joins, the game's record may reach kMaxGameTransferMessage;

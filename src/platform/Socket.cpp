@@ -8,6 +8,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
 #include <chrono>
 #include <utility>
 #include <vector>
@@ -44,6 +47,9 @@ WinsockError ErrorOf(QAbstractSocket::SocketError error) {
 
 } // namespace
 
+// The most Qt reads ahead of what the program takes.
+constexpr qint64 kReadChunk = 64 * 1024;
+
 struct Socket::Impl {
     Socket& self;
     int state = kClosed;
@@ -54,6 +60,10 @@ struct Socket::Impl {
     long pendingId = 0;
     long nextRequestId = 1;
     QByteArray received;
+    // Whether received bytes are taken from the system; and the bytes given to SendData on this
+    // connection.
+    bool receiving = true;
+    std::uint64_t given = 0;
     // Sockets and servers closed from inside one of their own events: Qt objects must not be
     // deleted while they emit, so they go at the next safe moment.
     std::vector<std::unique_ptr<QObject>> retired;
@@ -96,7 +106,19 @@ struct Socket::Impl {
             Retire(server);
         }
         received.clear();
+        receiving = true;
+        given = 0;
         state = kClosed;
+    }
+
+    // Takes what arrived and announces it, for as long as bytes wait and are wanted. Qt does not
+    // announce bytes that arrive while its own announcement runs (a handler may pump events), so
+    // they are taken here before the event ends.
+    void TakeArrived(QTcpSocket* raw) {
+        while (receiving && socket.get() == raw && raw->bytesAvailable() > 0) {
+            received += raw->readAll();
+            if (auto h = self.DataArrival) RunGuarded("Socket.DataArrival", h);
+        }
     }
 
     void Adopt(std::unique_ptr<QTcpSocket> s) {
@@ -105,18 +127,14 @@ struct Socket::Impl {
         // Every action travels as one small message: none may wait for the peer's
         // acknowledgement of the one before.
         raw->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // Qt keeps no more than this of what the program has not taken: while the program takes
+        // nothing, the rest waits in the system, whose full buffers hold the sender back.
+        raw->setReadBufferSize(kReadChunk);
         QObject::connect(raw, &QTcpSocket::connected, raw, [this, raw] {
             raw->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             state = kConnected;
         });
-        QObject::connect(raw, &QTcpSocket::readyRead, raw, [this, raw] {
-            // Qt does not announce bytes that arrive while this event runs (a handler may pump
-            // events), so they are taken here before the event ends.
-            do {
-                received += raw->readAll();
-                if (auto h = self.DataArrival) RunGuarded("Socket.DataArrival", h);
-            } while (socket.get() == raw && raw->bytesAvailable() > 0);
-        });
+        QObject::connect(raw, &QTcpSocket::readyRead, raw, [this, raw] { TakeArrived(raw); });
         QObject::connect(raw, &QTcpSocket::bytesWritten, raw, [this, raw] {
             if (raw->bytesToWrite() > 0) return;
             if (auto h = self.SendComplete) RunGuarded("Socket.SendComplete", h);
@@ -222,7 +240,38 @@ void Socket::SendData(const std::string& bytes) {
     // Written now rather than at the next turn of the event loop: a sender that waits for the
     // send to complete then usually needs no turn at all.
     impl_->socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    impl_->given += bytes.size();
     impl_->socket->flush();
+}
+
+std::size_t Socket::BytesNotTaken() const {
+    if (!impl_->socket) return 0;
+    std::size_t waiting = BytesToWrite();
+    // What the system holds of it: sent and not acknowledged, or not sent yet.
+    int held = 0;
+    const qintptr fd = impl_->socket->socketDescriptor();
+    if (fd >= 0 && ioctl(static_cast<int>(fd), SIOCOUTQ, &held) == 0 && held > 0)
+        waiting += static_cast<std::size_t>(held);
+    return waiting;
+}
+
+std::uint64_t Socket::BytesTaken() const {
+    const std::size_t waiting = BytesNotTaken();
+    return impl_->given > waiting ? impl_->given - waiting : 0;
+}
+
+void Socket::SetReceiving(bool receiving) {
+    const bool resumed = receiving && !impl_->receiving;
+    impl_->receiving = receiving;
+    // What arrived meanwhile was not announced again: it is taken at the next turn of the loop,
+    // not inside the caller's own work.
+    if (resumed && impl_->socket)
+        QTimer::singleShot(0, impl_->socket.get(),
+                           [impl = impl_.get(), raw = impl_->socket.get()] { impl->TakeArrived(raw); });
+}
+
+bool Socket::Receiving() const {
+    return impl_->receiving;
 }
 
 void Socket::Flush(int timeoutMs) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,17 @@ class Socket {
     // Writes what waits to be written, waiting for the peer to take it up to `timeoutMs` (no
     // window event runs meanwhile): for the last words before a close.
     void Flush(int timeoutMs);
+    // How many bytes of the data sent the peer's side has not taken yet: those waiting to leave,
+    // and those the system sent or holds without the peer's acknowledgement.
+    std::size_t BytesNotTaken() const;
+    // How many bytes of the data sent the peer's side has taken so far on this connection: a
+    // sender that sees it grow knows the peer reads.
+    std::uint64_t BytesTaken() const;
+    // Takes received bytes (true, the default on every connection) or leaves them with the system
+    // (false): the system's buffers then fill and hold the sender back. Taking them again
+    // announces with DataArrival what waited meanwhile.
+    void SetReceiving(bool receiving);
+    bool Receiving() const;
     // How many received bytes wait to be taken, and taking them.
     std::size_t BytesReceived() const;
     std::string PeekData() const;

@@ -31,14 +31,29 @@ std::string Bounded(const std::string& text) {
     return text.substr(0, kDebugTextLimit) + " ... (" + std::to_string(text.size()) + " bytes)";
 }
 
-// Debug mode read without the directive's message: what asks for it runs on every received
-// buffer, mouse move or fault, and a bad value would repeat the message each time.
+// Debug mode read without the directive's message, and once per game: what asks for it runs on
+// every received buffer, mouse move or fault (a flood of them must not read the file each time),
+// and a bad value would repeat the message each time.
+struct DebugSetting {
+    std::string file;
+    bool read = false;
+    bool on = false;
+};
+DebugSetting g_debug;
+
 bool DebugSwitchOn() {
-    return !CurrentGameFile.empty() &&
-           platform::AnsiUpper(GetIni("GAME", "debug", CurrentGameFile)) == "TRUE";
+    if (CurrentGameFile.empty()) return false;
+    if (!g_debug.read || g_debug.file != CurrentGameFile) ReadDebugSetting();
+    return g_debug.on;
 }
 
 } // namespace
+
+void ReadDebugSetting() {
+    g_debug = DebugSetting{CurrentGameFile, true,
+                           !CurrentGameFile.empty() &&
+                               platform::AnsiUpper(GetIni("GAME", "debug", CurrentGameFile)) == "TRUE"};
+}
 
 bool IsDebugMode() {
     return !CurrentGameFile.empty() && GetBoolDirective("GAME", "debug", false);

@@ -9,6 +9,10 @@
 // [GAME] debug of the game in use (TRUE/FALSE directive, default FALSE).
 bool IsDebugMode();
 
+// Reads [GAME] debug of the game in use again, as the game is read; the debug log reads it only
+// then (and when another game comes into use), never at each line.
+void ReadDebugSetting();
+
 // Appends one line in debug mode; nothing otherwise. A text longer than kDebugTextLimit bytes is
 // cut to that many, followed by its whole length, so a flood of received data cannot fill the
 // disk. A log that cannot be written loses the line: the log must never stop the game.

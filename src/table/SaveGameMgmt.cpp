@@ -7,6 +7,7 @@
 #include "common/Numbers.h"
 #include "platform/Files.h"
 #include "platform/Picture.h"
+#include "services/DebugMgmt.h"
 #include "services/DiceRoller.h"
 #include "state/CaptionMgmt.h"
 #include "state/CardPlaces.h"
@@ -313,6 +314,7 @@ void TakeRecord(const SaveRecord& record, const std::string& gameFile, bool rece
     if (game) ClearTableControls();
     g_markers->ClearMarkers();
     CurrentGameFile = gameFile;
+    ReadDebugSetting();
     InitGameOptions(gameFile);
     ReadCardSmoothing();
 

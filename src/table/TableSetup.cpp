@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Picture.h"
 #include "platform/Seams.h"
+#include "services/DebugMgmt.h"
 #include "services/LogMgmt.h"
 #include "state/CaptionMgmt.h"
 #include "state/CardMgmt.h"
@@ -187,6 +188,7 @@ void SetUpDealtTable(MainForm& table) {
     const FaultBatch faults;
     ResetTableState();
     ForgetCardInfo();
+    ReadDebugSetting();
     ClearTableControls();
     table.Running().dealtSlots.fill(0);
     ReadCardSmoothing();

@@ -2,10 +2,13 @@
 
 #include "Table.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <thread>
@@ -239,6 +242,122 @@ void PressClient(Session& client) {
             throw Failure("the client's request never went to the server\nOn screen:\n" + last.Summary());
         }
     }
+}
+
+namespace {
+
+constexpr const char* kTerminator = "@#EnD!";
+
+sockaddr_in Loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    return address;
+}
+
+} // namespace
+
+RawPeer::RawPeer(int port, Role role, int receiveBuffer) {
+    const sockaddr_in address = Loopback(port);
+    if (role == Role::Client) {
+        peer_ = socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer > 0) setsockopt(peer_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (connect(peer_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            throw Failure("the test's client cannot connect to port " + std::to_string(port));
+        return;
+    }
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    if (bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 1) != 0)
+        throw Failure("the test's server cannot listen on port " + std::to_string(port));
+}
+
+RawPeer::~RawPeer() {
+    if (peer_ >= 0) close(peer_);
+    if (listener_ >= 0) close(listener_);
+}
+
+std::string RawPeer::Receive(int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        if (const std::size_t end = received_.find(kTerminator); end != std::string::npos) {
+            const std::string message = received_.substr(0, end);
+            received_.erase(0, end + std::strlen(kTerminator));
+            return message;
+        }
+        pollfd waiting{peer_ >= 0 ? peer_ : listener_, POLLIN, 0};
+        if (poll(&waiting, 1, 100) <= 0) continue;
+        if (peer_ < 0) {
+            peer_ = accept(listener_, nullptr, nullptr);
+            continue;
+        }
+        char buffer[4096];
+        const ssize_t got = read(peer_, buffer, sizeof buffer);
+        if (got <= 0) return "";
+        received_.append(buffer, static_cast<std::size_t>(got));
+    }
+    return "";
+}
+
+void RawPeer::Send(const std::string& word, const std::vector<std::string>& fields) {
+    std::string message = word;
+    for (const std::string& field : fields)
+        message += "\xA7" + field;
+    SendRaw(message + kTerminator);
+}
+
+void RawPeer::SendRaw(const std::string& bytes) {
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        const ssize_t n = send(peer_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) throw Failure("the test's peer could not send " + bytes.substr(0, 10));
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+std::size_t RawPeer::SendSome(const std::string& bytes, int timeoutMs) {
+    std::size_t sent = 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (sent < bytes.size()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd writable{peer_, POLLOUT, 0};
+        if (left <= 0 || poll(&writable, 1, static_cast<int>(left)) <= 0) break;
+        const ssize_t n = send(peer_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (n <= 0) throw Failure("the test's peer lost the connection while sending");
+        sent += static_cast<std::size_t>(n);
+    }
+    return sent;
+}
+
+void RawPeer::ReadArrived() {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = recv(peer_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got <= 0) break;
+        received_.append(buffer, static_cast<std::size_t>(got));
+    }
+    TakeMessages();
+}
+
+void RawPeer::TakeMessages() {
+    std::size_t from = 0;
+    for (std::size_t end; (end = received_.find(kTerminator, from)) != std::string::npos;
+         from = end + std::strlen(kTerminator)) {
+        ++read_;
+        const std::size_t field = received_.rfind('\xA7', end);
+        if (field != std::string::npos && field >= from && received_[field + 1] == '^') ++ordered_;
+    }
+    received_.erase(0, from);
+}
+
+void RawPeer::Drop() {
+    close(peer_);
+    peer_ = -1;
+    received_.clear();
 }
 
 DirectGame::DirectGame(const std::string& run, const std::string& game, int serverSeat, int clientSeat,

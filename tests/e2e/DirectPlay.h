@@ -94,4 +94,42 @@ std::vector<std::string> CalmTable(Session& s);
 // Whether a message tells that a command of the other side did not fit this table.
 bool TablesApartMessage(const std::string& text);
 
+// A peer of the test's own on the loopback that speaks the protocol's messages (a word, a field
+// separator before each field, the terminator) byte for byte: as the server, it listens on the port
+// and takes one connection; as the client, it connects to a program listening there.
+class RawPeer {
+  public:
+    enum class Role { Server, Client };
+    // A client may ask for a small receive buffer: what the program sends then waits in the
+    // program once the peer stops reading.
+    RawPeer(int port, Role role, int receiveBuffer = 0);
+    ~RawPeer();
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+
+    // The next message from the program, without its terminator; "" when none came in time.
+    std::string Receive(int timeoutMs);
+    void Send(const std::string& word, const std::vector<std::string>& fields);
+    void SendRaw(const std::string& bytes);
+    // Sends what the link takes of the bytes within the time, without waiting for the rest; how
+    // many went (all, when the link keeps up).
+    std::size_t SendSome(const std::string& bytes, int timeoutMs);
+    // Reads what has arrived, without waiting; the messages it completed are counted, not kept.
+    void ReadArrived();
+    // The messages counted by ReadArrived, and those of them that carry an order field ("^...").
+    std::size_t MessagesRead() const { return read_; }
+    std::size_t OrderedRead() const { return ordered_; }
+    // Ends the connection, as a server that goes would; the next Receive takes a new one.
+    void Drop();
+
+  private:
+    void TakeMessages();
+
+    int listener_ = -1;
+    int peer_ = -1;
+    std::string received_;
+    std::size_t read_ = 0;
+    std::size_t ordered_ = 0;
+};
+
 } // namespace e2e

@@ -209,6 +209,55 @@ TEST(DirectPlayChat, AChatLineArrivingDuringAMessageLeavesTheMessageOnTop) {
     g.Finish();
 }
 
+// The chat as a player uses it: F4, the words typed at once, Send pressed with the mouse, the next
+// words typed at once and sent with Enter. Both lines arrive as typed, nothing else does, and the
+// box is empty for the next line.
+TEST(DirectPlayChat, TypingGoesIntoTheMessageBoxAtOnceAndAfterEachLine) {
+    DirectGame g("direct-chat-typing", "Parlour Cards.game");
+    Session& client = g.Client();
+    FocusTable(client);
+    client.Input().Key("F4");
+    // The window manager hands the keys to a new window a moment after it shows: the player types
+    // once the window has them, wherever it put them.
+    client.Until(
+        [](const Scene& now) {
+            const WindowInfo* chat = now.Window("Chat");
+            if (!chat || !chat->Is("active")) return false;
+            for (const WidgetInfo* w : now.In(chat->id))
+                if (w->state.find("focus") != std::string::npos) return true;
+            return false;
+        },
+        "the chat window to have the keys");
+    client.Input().Type("good game");
+    client.ClickText("Chat", "Send");
+    client.Input().Type("well played");
+    client.Input().Key("Return");
+    const Scene arrived = g.Server().Until(
+        [](const Scene& now) {
+            return ChatShows(now, "*** > good game") && ChatShows(now, "*** > well played");
+        },
+        "both lines on the server");
+    g.Server().Step("lines-arrived");
+    const Scene sent = client.Until([](const Scene& now) { return ChatShows(now, "You > well played"); },
+                                    "the second line sent");
+    client.Step("lines-sent");
+    const WindowInfo* chat = sent.Window("Chat");
+    const std::vector<const WidgetInfo*> boxes = sent.In(chat->id, "QLineEdit");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.front()->text, "") << "the box keeps the line sent";
+    EXPECT_NE(boxes.front()->state.find("focus"), std::string::npos) << "the keys left the box";
+    // Exactly the two lines: no empty line, no line sent twice.
+    std::string conversation;
+    for (const WidgetInfo* w : arrived.In(arrived.Window("Chat")->id))
+        if (w->text.find("*** > ") != std::string::npos) conversation = w->text;
+    std::size_t lines = 0;
+    for (std::size_t at = conversation.find("*** > "); at != std::string::npos;
+         at = conversation.find("*** > ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << conversation;
+    g.Finish();
+}
+
 // When one player closes the table, the other is told and keeps the table it shows, to save it or
 // close it: the client leaving, and the server leaving.
 TEST(DirectPlayEnd, TheSideThatStaysKeepsItsTable) {
@@ -280,81 +329,6 @@ TEST(DirectPlayEveryAction, BothSidesKeepOneTableThroughARoundOfActions) {
     g.Finish();
 }
 
-// A server of the test's own on the loopback: it takes one connection and speaks the protocol's
-// messages (a word, a field separator before each field, the terminator) byte for byte.
-class RawServer {
-  public:
-    explicit RawServer(int port) {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        const int yes = 1;
-        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(listener_, 1) != 0)
-            throw Failure("the test's server cannot listen on port " + std::to_string(port));
-    }
-    ~RawServer() {
-        if (peer_ >= 0) close(peer_);
-        close(listener_);
-    }
-    RawServer(const RawServer&) = delete;
-    RawServer& operator=(const RawServer&) = delete;
-
-    // The next message from the client, without its terminator; "" when none came in time.
-    std::string Receive(int timeoutMs) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (Clock::now() < deadline) {
-            if (const std::size_t end = received_.find(kTerminator); end != std::string::npos) {
-                const std::string message = received_.substr(0, end);
-                received_.erase(0, end + std::strlen(kTerminator));
-                return message;
-            }
-            pollfd waiting{peer_ >= 0 ? peer_ : listener_, POLLIN, 0};
-            if (poll(&waiting, 1, 100) <= 0) continue;
-            if (peer_ < 0) {
-                peer_ = accept(listener_, nullptr, nullptr);
-                continue;
-            }
-            char buffer[4096];
-            const ssize_t got = read(peer_, buffer, sizeof buffer);
-            if (got <= 0) return "";
-            received_.append(buffer, static_cast<std::size_t>(got));
-        }
-        return "";
-    }
-
-    void Send(const std::string& word, const std::vector<std::string>& fields) {
-        std::string message = word;
-        for (const std::string& field : fields)
-            message += "\xA7" + field;
-        SendRaw(message + kTerminator);
-    }
-
-    void SendRaw(const std::string& bytes) {
-        for (std::size_t sent = 0; sent < bytes.size();) {
-            const ssize_t n = write(peer_, bytes.data() + sent, bytes.size() - sent);
-            if (n <= 0) throw Failure("the test's server could not send " + bytes.substr(0, 10));
-            sent += static_cast<std::size_t>(n);
-        }
-    }
-
-    // Ends the connection, as a server that goes would; the next Receive takes a new one.
-    void Drop() {
-        close(peer_);
-        peer_ = -1;
-        received_.clear();
-    }
-
-  private:
-    static constexpr const char* kTerminator = "@#EnD!";
-    int listener_ = -1;
-    int peer_ = -1;
-    std::string received_;
-};
-
 // The quick save of a Parlour Cards table just dealt, by a Karvel of its own.
 std::string DealtParlourTable(const std::string& run) {
     Session source(run, "Karvel", {"Parlour Cards.game"});
@@ -378,7 +352,7 @@ void AskForSeat2(Session& client, int port) {
 TEST(DirectPlayPeer, AGameAlreadyDealtSentAsANewGameIsRefusedOrTakenWhole) {
     const std::string dealt = DealtParlourTable("direct-peer-source");
     const int port = FreePort();
-    RawServer server(port);
+    RawPeer server(port, RawPeer::Role::Server);
     Session client("direct-peer-client", "Karvel");
     AskForSeat2(client, port);
     const std::string setup = server.Receive(30000);
@@ -415,7 +389,7 @@ TEST(DirectPlayPeer, AGameAlreadyDealtSentAsANewGameIsRefusedOrTakenWhole) {
 TEST(DirectPlayPeer, AServerThatGoesBeforeTheGameArrivedLetsTheClientAskAgain) {
     const std::string saved = DealtParlourTable("direct-gone-source");
     const int port = FreePort();
-    RawServer server(port);
+    RawPeer server(port, RawPeer::Role::Server);
     Session client("direct-gone-client", "Karvel");
     AskForSeat2(client, port);
     ASSERT_EQ(server.Receive(30000).rfind("SETUP", 0), 0u);

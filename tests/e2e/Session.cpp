@@ -139,6 +139,11 @@ void Session::Start() {
     Until([](const Scene&) { return true; }, program_ + " to start");
 }
 
+bool Session::Answers(int timeoutMs) {
+    // The cheapest question the probe answers: what lies under a point where nothing does.
+    return AskProbe(probe_, "at -1 -1", timeoutMs).has_value();
+}
+
 bool Session::Alive() {
     if (ended_) return false;
     if (waitpid(pid_, &exitStatus_, WNOHANG) == pid_) {

@@ -90,6 +90,10 @@ class Session {
     // (its number in the scene); 0 when none of the program's windows is there.
     int WindowAt(Point p);
 
+    // Whether the program's event loop answers the probe within the time (a window that holds
+    // its loop does not).
+    bool Answers(int timeoutMs);
+
     bool Alive();
     // How the program ended (a wait status), once Alive() is false.
     int ExitStatus() const { return exitStatus_; }

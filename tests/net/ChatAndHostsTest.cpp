@@ -163,6 +163,44 @@ TEST_F(ChatTest, LinesTravelOverTheConnectionAndTheTerminatorIsRefused) {
     ASSERT_TRUE(PumpUntil([&] { return chat.MessageLog.SelText() == "thanks"; }));
 }
 
+// The window opens with the keys in the message box, however it opens; after Send the keys go back
+// there, and a line that went leaves the box empty for the next while one that could not go stays.
+TEST_F(ChatTest, TheKeysAreInTheMessageBoxAtOpeningAndAfterSend) {
+    GameMode = kModeDirect;
+    ShowChatWindow("");
+    ChatForm& chat = *dialog_.Chat;
+    EXPECT_TRUE(chat.MsgText.HasFocus()) << "opened from the table";
+    chat.form.Unload();
+    dialog_.IPtxt.SetText("127.0.0.1");
+    Peer peer;
+    peer.Listen();
+    dialog_.Command2_Click();
+    EXPECT_TRUE(chat.MsgText.HasFocus()) << "opened from the connection dialog";
+    ASSERT_TRUE(PumpUntil([] { return NetSocketState() == platform::Socket::kConnected; }));
+
+    struct Case {
+        std::string line;
+        std::string left; // in the box after Send
+    };
+    const Case cases[] = {
+        {"first words", ""},
+        {"x@#EnD!y", "x@#EnD!y"}, // refused: it stays to be mended
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        chat.MsgText.SetText(c.line);
+        // Send is pressed with the mouse: the button takes the keys.
+        chat.Command1.SetFocus();
+        chat.Command1.OnClick();
+        EXPECT_EQ(chat.MsgText.Text(), c.left);
+        EXPECT_TRUE(chat.MsgText.HasFocus());
+    }
+    ASSERT_EQ(peer.NextRaw(), "CHAT\xA7"
+                              "first words");
+    ASSERT_EQ(peer.NextRaw(), "CHAT\xA7");
+}
+
 TEST(HostEntries, NameAndAddressAreCutAtTheFirstParenthesis) {
     struct Case {
         std::string entry;

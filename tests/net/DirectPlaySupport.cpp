@@ -62,8 +62,8 @@ void Folder::WriteGame(const std::string& name, const std::string& definition) c
     folder_.Write(name, definition);
 }
 
-bool PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+bool PumpUntil(const std::function<bool()>& done, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         platform::WaitForEvents(10);

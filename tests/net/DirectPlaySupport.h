@@ -34,8 +34,8 @@ class Folder {
     testsupport::TempProgramFolder folder_;
 };
 
-// Lets window events run until the condition holds; false after 10 seconds.
-bool PumpUntil(const std::function<bool()>& done);
+// Lets window events run until the condition holds; false after the seconds.
+bool PumpUntil(const std::function<bool()>& done, int seconds = 10);
 int FreePort();
 
 // The other side of the connection, as the test plays it: bytes in and out, cut into messages.

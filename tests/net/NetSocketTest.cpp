@@ -154,20 +154,21 @@ TEST(NetFrames, OnlyTheGamesRecordMayExceedThePlayLimit) {
 TEST(NetSends, AreGivenUpOnlyWhenNoByteLeftForTenSeconds) {
     using namespace std::chrono_literals;
     const SendStallWatch::Clock::time_point start{};
-    // A long record on a slow link: a little leaves every nine seconds for a minute.
-    SendStallWatch slow(1'000'000, start);
+    // A long record on a slow link: a little leaves every nine seconds for a minute (the bytes that
+    // left so far are counted).
+    SendStallWatch slow(0, start);
     for (int step = 1; step <= 7; ++step)
-        EXPECT_FALSE(slow.Stalled(1'000'000 - 1000 * static_cast<std::size_t>(step), start + step * 9s))
-            << step;
+        EXPECT_FALSE(slow.Stalled(1000 * static_cast<std::size_t>(step), start + step * 9s)) << step;
     // A link where nothing moves.
     SendStallWatch stuck(1'000, start);
     EXPECT_FALSE(stuck.Stalled(1'000, start + 9s));
     EXPECT_TRUE(stuck.Stalled(1'000, start + 10s));
     // Moving, then stuck: ten seconds after the last byte left.
     SendStallWatch halted(1'000, start);
-    EXPECT_FALSE(halted.Stalled(500, start + 8s));
-    EXPECT_FALSE(halted.Stalled(500, start + 17s));
-    EXPECT_TRUE(halted.Stalled(500, start + 18s));
+    EXPECT_FALSE(halted.Stalled(1'500, start + 8s));
+    EXPECT_FALSE(halted.Stalled(1'500, start + 17s));
+    EXPECT_TRUE(halted.Stalled(1'500, start + 18s));
+    EXPECT_EQ(halted.Still(1'500, start + 20s), 12s);
 }
 
 TEST(NetFrames, FieldsAndBuilding) {
