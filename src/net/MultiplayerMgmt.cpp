@@ -99,6 +99,10 @@ void DirectPlayOutbox::UndoWith(std::function<void()> undo) {
     UndoLastSentWith(std::move(undo));
 }
 
+std::size_t DirectPlayOutbox::CardsComingToHand() const {
+    return Defers() ? OwnCardsComingToHand() : 0;
+}
+
 void DirectPlayOutbox::SendPlannedShuffle(std::int16_t deck, const std::vector<PlannedPlace>& plan) {
     if (GameMode != kModeDirect) return;
     Values values = {deck, DeckOrderText(deck, plan)};

@@ -27,6 +27,7 @@ class DirectPlayOutbox final : public TableOutbox {
     void WhenReturned(std::function<void()> act) override;
     void AfterReturned(std::function<void()> act) override;
     void UndoWith(std::function<void()> undo) override;
+    std::size_t CardsComingToHand() const override;
     void SendPlannedShuffle(std::int16_t deck, const std::vector<PlannedPlace>& plan) override;
     void SendDrawCard(std::int16_t deck) override;
     void SendDrawCardToHand(std::int16_t deck) override;
