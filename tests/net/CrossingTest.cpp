@@ -429,4 +429,47 @@ TEST_F(CrossingTest, TheHandSizeHoldsForTheClientsActionsInTheServersOrder) {
     }
 }
 
+// The server takes a card of the client's while the client drags it out of its seat's area: the
+// take arrives between the client's press and its release. Both tables must end with the card
+// alike, whether it counts as held in a hand included.
+TEST_F(CrossingTest, ATakeArrivingDuringADragOfTheSameCardEndsAlike) {
+    ASSERT_TRUE(Start(Game("")));
+    ASSERT_TRUE(SaveGame("before.save"));
+    const std::int16_t card = Dealt(2);
+    ASSERT_NE(Cards[card].inHand, kFalse);
+    // Pressed in the area, the other side's commands run, then dragged below the area and let go.
+    const auto drag = [this, card](const std::vector<tabletest::Sent>& meanwhile) {
+        const std::int16_t element = Cards[card].controlIndex;
+        actions().crd_MouseDown(element, platform::keys::kLeftButton, 0, {0, 0});
+        ReceiveAll(meanwhile);
+        actions().crd_MouseMove(element, platform::keys::kLeftButton, 0, {0, 150});
+        actions().crd_MouseUp(element, platform::keys::kLeftButton, 0, {0, 150});
+    };
+
+    Become(true, "before.save");
+    actions().MenuCard = Cards[card].controlIndex;
+    actions().TakeCardMenuItem_Click();
+    const std::vector<tabletest::Sent> take = recorder.sent;
+    ASSERT_TRUE(SaveGame("server.save"));
+
+    Become(false, "before.save");
+    drag(take);
+    const std::vector<tabletest::Sent> move = recorder.sent;
+    ASSERT_FALSE(move.empty());
+
+    Become(true, "server.save");
+    for (std::size_t k = 0; k < take.size(); ++k)
+        OrderFieldOfSend({});
+    ReceiveAll(move);
+    const std::vector<tabletest::Sent> answers = recorder.sent;
+    const std::string server = Table();
+
+    Become(false, "before.save");
+    drag(take);
+    ReceiveAll(answers);
+    EXPECT_EQ(Table(), server);
+    EXPECT_EQ(Cards[card].owner, 1);
+    EXPECT_TRUE(messages.Messages().empty()) << testing::PrintToString(messages.Messages());
+}
+
 } // namespace
