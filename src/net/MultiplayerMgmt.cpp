@@ -65,6 +65,10 @@ DirectPlayOutbox& NetOutbox() {
     return outbox;
 }
 
+void WithdrawNetOutbox() {
+    if (&Outbox() == &NetOutbox()) SetTableOutbox(nullptr);
+}
+
 NetSendHook SetNetSendHook(NetSendHook hook) {
     return std::exchange(g_sendHook, std::move(hook));
 }

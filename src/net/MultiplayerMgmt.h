@@ -69,6 +69,9 @@ class DirectPlayOutbox final : public TableOutbox {
     void SendDiceRoll(std::int16_t die, const std::string& result, std::int16_t kind) override;
 };
 
+// The table's actions no longer go to the other side, where direct play's outbox was installed.
+void WithdrawNetOutbox();
+
 // The server's answer to a command of the client in ordered play: the command's word and the
 // field that says whether it ran (TableOrder.h).
 void SendOrderAnswer(const std::string& word, const std::string& field);

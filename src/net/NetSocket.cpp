@@ -162,6 +162,8 @@ struct Connection {
     std::deque<NetCommand> chat;
     std::size_t chatBytes = 0;
     int serial = 0;
+    // This side ended the connection made last.
+    bool closedHere = false;
 };
 
 void Drain();
@@ -214,6 +216,7 @@ Connection& Net() {
             c->socket.Accept(id);
             ForgetReceived();
             ++c->serial;
+            c->closedHere = false;
         };
         c->stallTimer.SetEnabled(false);
         c->stallTimer.SetInterval(1000);
@@ -342,6 +345,7 @@ void ConnectToHost(const std::string& host) {
     c.socket.Close();
     ForgetReceived();
     ++c.serial;
+    c.closedHere = false;
     c.socket.Connect(host, NetPort);
     platform::PumpEvents();
 }
@@ -382,6 +386,11 @@ void CloseConnection() {
     c.stallTimer.SetEnabled(false);
     c.socket.Close();
     ForgetReceived();
+    c.closedHere = true;
+}
+
+bool NetConnectionClosedHere() {
+    return Net().closedHere;
 }
 
 NetCommandHandler SetNetCommandHandler(NetCommandHandler handler) {
