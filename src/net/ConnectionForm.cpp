@@ -27,11 +27,6 @@ namespace {
 
 ConnectionForm* g_dialog = nullptr;
 
-// Once the dialog unloads, the table's actions are no longer announced to anyone.
-void WithdrawOutbox() {
-    if (&Outbox() == &NetOutbox()) SetTableOutbox(nullptr);
-}
-
 } // namespace
 
 int SeatsOfGame(const std::string& gameFile) {
@@ -130,7 +125,7 @@ ConnectionForm::ConnectionForm() {
 }
 
 ConnectionForm::~ConnectionForm() {
-    WithdrawOutbox();
+    WithdrawNetOutbox();
     if (g_dialog == this) {
         g_dialog = nullptr;
         SetHandshakeHandler(nullptr);
@@ -188,7 +183,7 @@ void ConnectionForm::Form_Load() {
 }
 
 void ConnectionForm::Form_Unload() {
-    WithdrawOutbox();
+    WithdrawNetOutbox();
     WatchTimer.SetEnabled(false);
     const int state = NetSocketState();
     if (state != platform::Socket::kClosed && state != platform::Socket::kClosing) ::CloseConnection();

@@ -73,7 +73,8 @@ class ConnectionForm {
     platform::TextBox Log{form.Handle(), true};
     // Watches the connection while a game is awaited: the server listens again when its client
     // leaves before it asked for a game; the client says so when the server goes before the game
-    // arrived, and may connect again.
+    // arrived, and may connect again. While the game is played, a connection that ends other than
+    // by this side is told to the player at once.
     platform::Timer WatchTimer;
 
     std::unique_ptr<ChatForm> Chat;
@@ -136,6 +137,11 @@ class ConnectionForm {
     void WatchTimer_Timer();
     // The server went before the game arrived: told, and the client may connect again.
     void ServerLeft();
+    // The connection ended during the game, other than by this side's player: the player is told
+    // that the tables may differ (unless the end was told already, with its reason) and, on the
+    // client, which of its actions the server never returned (they are taken back); the game goes
+    // on here as a game of one table.
+    void ConnectionLost(bool endTold);
     // A new game on a fresh table window, loaded but not shown; the game before goes.
     MainForm& NewTable();
     void ShowTable();

@@ -5,6 +5,7 @@
 #include "common/Helpers.h"
 #include "common/Messages.h"
 #include "common/Numbers.h"
+#include "net/ActionNames.h"
 #include "net/MultiplayerMgmt.h"
 #include "net/NetCommands.h"
 #include "net/TableOrder.h"
@@ -262,8 +263,8 @@ MainForm& ConnectionForm::NewTable() {
 void ConnectionForm::ShowTable() {
     form.Hide();
     AllowGameTransferMessages(false);
-    WatchTimer.SetEnabled(false);
     stage_ = Stage::Playing;
+    WatchTimer.SetEnabled(true);
     StartTablePlay(!orderedPeer_           ? TablePlay::Unordered
                    : NetRole == kNetServer ? TablePlay::Server
                                            : TablePlay::Client);
@@ -338,6 +339,14 @@ void ConnectionForm::LoadReceivedSavedGame() {
 }
 
 void ConnectionForm::WatchTimer_Timer() {
+    if (stage_ == Stage::Playing) {
+        const int state = NetSocketState();
+        // What arrived before the end runs first; an end this side made is no news.
+        if (state == platform::Socket::kConnected || NetReceivePending()) return;
+        WatchTimer.SetEnabled(false);
+        if (!NetConnectionClosedHere()) ConnectionLost(NetConnectionEndTold());
+        return;
+    }
     const bool server = NetRole == kNetServer && stage_ == Stage::Listening;
     const bool client = NetRole == kNetClient && stage_ == Stage::Requested;
     if (!server && !client) {
@@ -359,6 +368,30 @@ void ConnectionForm::WatchTimer_Timer() {
     Add2Log("Status", "The client left before asking for a game");
     ::CloseConnection();
     StartListeningForClient();
+}
+
+void ConnectionForm::ConnectionLost(bool endTold) {
+    // What the server never returned is not part of the game: what of it ran here is taken back.
+    std::string unreturned;
+    for (const NetCommand& mine : CommandsAwaiting())
+        unreturned += (unreturned.empty() ? "" : ", ") + ActionName(mine.word);
+    TakeBackWhatRanHere();
+    StartTablePlay(TablePlay::Unordered);
+    // From here the table is this side's alone: its actions run here and go nowhere.
+    WithdrawNetOutbox();
+    ::CloseConnection();
+    std::string message;
+    // The other side's own closing was told when it said so, and an end for its fault with why.
+    if (termToldOn_ != NetConnectionSerial() && !endTold)
+        message =
+            "The connection to the other player is lost: what either of you did in its last moments may "
+            "be missing from the other table. Save the game on one side and continue both from that save.";
+    if (!unreturned.empty())
+        message += std::string(message.empty() ? "" : "\n\n") +
+                   "Your last actions did not come back from the server and are not part of the game: " +
+                   unreturned + ".";
+    DebugLog("net", "the connection ended during the game");
+    if (!message.empty()) ShowMsg(message);
 }
 
 void ConnectionForm::ServerLeft() {

@@ -65,6 +65,10 @@ DirectPlayOutbox& NetOutbox() {
     return outbox;
 }
 
+void WithdrawNetOutbox() {
+    if (&Outbox() == &NetOutbox()) SetTableOutbox(nullptr);
+}
+
 NetSendHook SetNetSendHook(NetSendHook hook) {
     return std::exchange(g_sendHook, std::move(hook));
 }
@@ -97,6 +101,10 @@ void DirectPlayOutbox::AfterReturned(std::function<void()> act) {
 
 void DirectPlayOutbox::UndoWith(std::function<void()> undo) {
     UndoLastSentWith(std::move(undo));
+}
+
+std::size_t DirectPlayOutbox::CardsComingToHand() const {
+    return Defers() ? OwnCardsComingToHand() : 0;
 }
 
 void DirectPlayOutbox::SendPlannedShuffle(std::int16_t deck, const std::vector<PlannedPlace>& plan) {

@@ -27,6 +27,7 @@ class DirectPlayOutbox final : public TableOutbox {
     void WhenReturned(std::function<void()> act) override;
     void AfterReturned(std::function<void()> act) override;
     void UndoWith(std::function<void()> undo) override;
+    std::size_t CardsComingToHand() const override;
     void SendPlannedShuffle(std::int16_t deck, const std::vector<PlannedPlace>& plan) override;
     void SendDrawCard(std::int16_t deck) override;
     void SendDrawCardToHand(std::int16_t deck) override;
@@ -67,6 +68,9 @@ class DirectPlayOutbox final : public TableOutbox {
                      std::int16_t control) override;
     void SendDiceRoll(std::int16_t die, const std::string& result, std::int16_t kind) override;
 };
+
+// The table's actions no longer go to the other side, where direct play's outbox was installed.
+void WithdrawNetOutbox();
 
 // The server's answer to a command of the client in ordered play: the command's word and the
 // field that says whether it ran (TableOrder.h).

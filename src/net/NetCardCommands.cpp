@@ -5,6 +5,7 @@
 #include "controls/TranspImg.h"
 #include "net/MultiplayerMgmt.h"
 #include "net/NetCommandsInternal.h"
+#include "net/TableOrder.h"
 #include "net/WireWords.h"
 #include "services/DebugMgmt.h"
 #include "services/DiceRoller.h"
@@ -126,7 +127,10 @@ void RecvSelectedDraw(RunningGame&, const NetCommand& c) {
         for (std::size_t at = 0; at < list.size(); at += 3) {
             const auto card = static_cast<std::int16_t>(ListEntry(list, at));
             const CardRecord& rec = Cards[card];
-            if (rec.controlIndex == -1 && rec.inDiscardPile == kFalse && rec.eliminated == kFalse)
+            // In ordered play each card's take into the hand came first as a command of its own:
+            // a card still at its place in the pile was not taken (its take was refused).
+            if (rec.controlIndex == -1 && rec.inDiscardPile == kFalse && rec.eliminated == kFalse &&
+                (CurrentTablePlay() == TablePlay::Unordered || rec.pilePosition < 1))
                 MarkTakenFromPile(card);
         }
     CloseDrawPileGaps(deck, Game.nextDrawPositions[deck]);

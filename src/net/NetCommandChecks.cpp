@@ -4,6 +4,7 @@
 #include "common/Helpers.h"
 #include "net/NetCommandsInternal.h"
 #include "net/TableOrder.h"
+#include "net/WireWords.h"
 #include "state/DecksMgmt.h"
 #include "state/HandMgmt.h"
 #include "state/Helpers.h"
@@ -201,4 +202,31 @@ const char* FitsNewCard(const NetCommand& c) {
     return nullptr;
 }
 
+std::int16_t SeatBoundByHandSize(const NetCommand& c, std::int16_t actor) {
+    if (c.word == wire::kDrawCard || c.word == wire::kDrawCardToHand) return actor;
+    if (c.word == wire::kCardToHand && c.fields.size() >= 3) return Whole(c.fields[2]);
+    if (c.word == wire::kCardToWindowHand && c.fields.size() >= 4) return Whole(c.fields[3]);
+    return 0;
+}
+
 } // namespace net_commands
+
+std::size_t OwnCardsComingToHand() {
+    using namespace net_commands;
+    if (CurrentTablePlay() != TablePlay::Client) return 0;
+    const std::int16_t me = Game.CurrentPlayer;
+    std::size_t coming = 0;
+    for (const NetCommand& c : CommandsAwaiting()) {
+        bool toHand = false;
+        if (c.word == wire::kDrawCard) {
+            // A draw lands in the seat's area where the deck draws there.
+            const std::int16_t deck = c.fields.empty() ? -1 : Whole(c.fields[0]);
+            toHand = deck >= 0 && deck < kMaxDecks && Game.decks[deck].drawToHand != kFalse && me >= 1 &&
+                     me <= kMaxPlayers && Game.players[me].hasTableArea != kFalse;
+        } else {
+            toHand = c.word == wire::kDrawCardToHand || SeatBoundByHandSize(c, me) == me;
+        }
+        if (toHand) ++coming;
+    }
+    return coming;
+}

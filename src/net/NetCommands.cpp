@@ -7,6 +7,7 @@
 
 #include "common/Messages.h"
 #include "common/Numbers.h"
+#include "net/ActionNames.h"
 #include "net/MultiplayerMgmt.h"
 #include "net/NetCommandsInternal.h"
 #include "net/TableOrder.h"
@@ -14,6 +15,7 @@
 #include "platform/Twips.h"
 #include "services/DebugMgmt.h"
 #include "services/DiceRoller.h"
+#include "state/DecksMgmt.h"
 #include "state/MarkersMgmt.h"
 #include "state/TableState.h"
 #include "table/CardActions.h"
@@ -417,68 +419,70 @@ const Row* RowOf(std::string_view word) {
     return nullptr;
 }
 
-// Checks a received command against its row and this table, and runs its handler (this side's own
-// handler when `own`, or `instead` when given); false when it was dropped.
-bool Run(const Row& row, const NetCommand& received, bool quiet, bool own,
-         const std::function<void()>& instead = {}) {
-    // The one game the table's commands act on: the game on the table as the command arrives.
-    RunningGame* game = CurrentGame();
-    CardActions* actions = game ? game->Table().cardActions.get() : nullptr;
+// Why a received command does not fit its row and this table (its fields' count and kinds, what its
+// row's own check finds, a card it names that does not lie here), or nothing; the fields a sender
+// left out are completed, and the card's control here stands in for the sender's.
+std::optional<std::string> Unfit(const Row& row, NetCommand& command, CardActions* actions) {
     const std::size_t n = row.fields.size();
-    const std::size_t given = received.fields.size();
-    // A table arrives only while a game is played: a command before that is not a sign of tables
-    // gone apart.
+    const std::size_t given = command.fields.size();
+    if ((given > n && !row.trailingField) || given + row.optionalFields < n)
+        return "expected " + std::to_string(n) + " fields";
+    for (std::size_t i = 0; i < std::min(n, given); ++i)
+        if (!Fits(row.fields[i], command.fields[i]))
+            return "field " + std::to_string(i + 2) + " is out of range: " + command.fields[i];
+    // Fields a sender left out read as empty.
+    if (command.fields.size() < n) command.fields.resize(n);
+    if (row.fits)
+        if (const char* why = row.fits(command)) return why;
+    if (row.cardField < 0) return std::nullopt;
+    const auto cardField = static_cast<std::size_t>(row.cardField);
+    const auto controlField = static_cast<std::size_t>(row.controlField);
+    if (command.fields[cardField].empty()) {
+        // A sender that names no card: the control it names must show one here.
+        if (actions->CardOfElement(Whole(command.fields[controlField])) == 0)
+            return "the control shows no card";
+        return std::nullopt;
+    }
+    const std::int16_t card = Whole(command.fields[cardField]);
+    const std::int16_t mine = Cards[card].controlIndex;
+    if (actions->CardOfElement(mine) != card) return "the card is not on the table";
+    // The card's control here stands in for the sender's, which may number it otherwise.
+    command.fields[controlField] = std::to_string(mine);
+    return std::nullopt;
+}
+
+// Whether a table's command can run now: a table arrives only while a game is played (a command
+// before that is not a sign of tables gone apart), and the card actions need the table's window.
+// What cannot run goes to the debug log.
+bool Playable(const Row& row, const NetCommand& received) {
     if (row.phase != Phase::Any && Game.GamePhase != kPhasePlaying && Game.GamePhase != kPhaseEnded) {
         DebugLog("dropped", received.word + ": no table is being played");
         return false;
     }
-    if (row.phase == Phase::TableWindow && !actions) {
+    if (row.phase == Phase::TableWindow && !CurrentActions()) {
         DebugLog("dropped", received.word + ": no table window is open");
         return false;
     }
-    if ((given > n && !row.trailingField) || given + row.optionalFields < n) {
-        Drop(row, received, "expected " + std::to_string(n) + " fields", quiet);
+    return true;
+}
+
+// Checks a received command against its row and this table, and runs its handler (this side's own
+// handler when `own`, or `instead` when given); false when it was dropped.
+bool Run(const Row& row, const NetCommand& received, bool quiet, bool own,
+         const std::function<void()>& instead = {}) {
+    if (!Playable(row, received)) return false;
+    // The one game the table's commands act on: the game on the table as the command arrives.
+    RunningGame* game = CurrentGame();
+    NetCommand command = received;
+    if (const std::optional<std::string> why = Unfit(row, command, CurrentActions())) {
+        Drop(row, command, *why, quiet);
         return false;
     }
-    for (std::size_t i = 0; i < std::min(n, given); ++i)
-        if (!Fits(row.fields[i], received.fields[i])) {
-            Drop(row, received, "field " + std::to_string(i + 2) + " is out of range: " + received.fields[i],
-                 quiet);
-            return false;
-        }
-    // Fields a sender left out read as empty.
-    NetCommand command = received;
-    if (command.fields.size() < n) command.fields.resize(n);
-    if (row.fits)
-        if (const char* why = row.fits(command)) {
-            Drop(row, command, why, quiet);
-            return false;
-        }
     const auto run = [&row, game, own, &instead](const NetCommand& checked) {
         if (instead) return instead();
         if (own && row.own) return row.own(*game, checked);
         return row.play ? row.play(*game, checked) : row.handler(checked);
     };
-    if (row.cardField >= 0) {
-        const auto cardField = static_cast<std::size_t>(row.cardField);
-        const auto controlField = static_cast<std::size_t>(row.controlField);
-        if (command.fields[cardField].empty()) {
-            // A sender that names no card: the control it names must show one here.
-            if (actions->CardOfElement(Whole(command.fields[controlField])) == 0) {
-                Drop(row, command, "the control shows no card", quiet);
-                return false;
-            }
-        } else {
-            const std::int16_t card = Whole(command.fields[cardField]);
-            const std::int16_t mine = Cards[card].controlIndex;
-            if (actions->CardOfElement(mine) != card) {
-                Drop(row, command, "the card is not on the table", quiet);
-                return false;
-            }
-            // The card's control here stands in for the sender's, which may number it otherwise.
-            command.fields[controlField] = std::to_string(mine);
-        }
-    }
     if (own) {
         const OwnCommandScope scope;
         run(command);
@@ -486,6 +490,49 @@ bool Run(const Row& row, const NetCommand& received, bool quiet, bool own,
         run(command);
     }
     return true;
+}
+
+// The rule of the table that a command of the other side's player breaks on this table, as this
+// side's player would be refused the same action here (the hand size), or nullptr. The server
+// checks the client's commands as it orders them: a check the client made against its own table
+// could not count what crossed it on the wire.
+const char* BrokenRule(const Row& row, const NetCommand& received, std::int16_t actor) {
+    if (row.phase != Phase::TableWindow || !Playable(row, received)) return nullptr;
+    NetCommand command = received;
+    if (Unfit(row, command, CurrentActions())) return nullptr;
+    const std::int16_t seat = SeatBoundByHandSize(command, actor);
+    if (seat >= 1 && HandAtLimit(seat)) return "the hand is at the game's hand size";
+    return nullptr;
+}
+
+// What this side's player is told when the server did not run a command of theirs: the words a
+// local game gives for the same refusal where it has them, else what came first, from this table,
+// which stands as the server's did when it refused.
+std::string RefusalMessage(const Row& row, const NetCommand& mine) {
+    const std::string& word = mine.word;
+    if (BrokenRule(row, mine, Game.CurrentPlayer))
+        return "You cannot draw another card (max hand size " + std::to_string(Game.handSize) + " cards)";
+    NetCommand command = mine;
+    const std::optional<std::string> why =
+        Playable(row, mine) ? Unfit(row, command, CurrentActions()) : "no table is being played";
+    if (why && (word == wire::kDrawCard || word == wire::kDrawCardToHand) &&
+        why->find("empty") != std::string::npos)
+        return "No more cards";
+    if (why && word == wire::kDiscardToPlay) return "The discard pile is empty";
+    return "Your " + ActionName(word) + " was not carried out: the other player's action came first" +
+           (why ? " (" + *why + ")" : std::string()) + ".";
+}
+
+// The refusals of this side's commands told, so that the steps of one action that the server refused
+// together (a card taken from a discard pile, the pile then closed) are told once.
+long g_lastRefused = -1;
+std::string g_lastRefusal;
+
+void TellRefusal(long number, const std::string& message) {
+    const bool again = number == g_lastRefused + 1 && message == g_lastRefusal;
+    g_lastRefused = number;
+    g_lastRefusal = message;
+    if (!again) ShowMsg(message);
 }
 
 // The client's commands that ran here when they were sent and that the server has yet to run run
@@ -510,6 +557,10 @@ void RunInOrder(const Row& row, const NetCommand& received) {
         if (field->kind != OrderField::Sent)
             return Drop(row, received, "the client sent a server's order field");
         const ReceivedFromClient from = ClientCommandReceived(*field);
+        if (const char* rule = BrokenRule(row, command, AdversarySeat())) {
+            DebugLog("refused", row.word + std::string(" of the client: ") + rule);
+            return SendOrderAnswer(row.word, AnswerField(from.number, false));
+        }
         const bool ran = Run(row, command, from.crossed, false);
         return SendOrderAnswer(row.word, AnswerField(from.number, ran));
     }
@@ -531,6 +582,12 @@ void RunInOrder(const Row& row, const NetCommand& received) {
     if (field->kind == OrderField::Refused) {
         DebugLog("net",
                  row.word + std::string(" of this side did not fit the server's table: it is not run"));
+        // Told as a local game tells the refusal, from this table as the server had it: without
+        // what ran here since and waits for the server.
+        TakeBackWhatRanHere();
+        const std::string message = RefusalMessage(row, mine->command);
+        RunAgainWhatRanHere();
+        TellRefusal(field->number, message);
         return;
     }
     // What ran here when it was sent ran in this order already.
@@ -621,6 +678,8 @@ std::optional<std::string> ComposeMessage(std::string_view word, const std::vect
 void ResetNetNotices() {
     g_toldUnknownOn = -1;
     g_toldApartOn = -1;
+    g_lastRefused = -1;
+    g_lastRefusal.clear();
 }
 
 void InstallNetDispatcher() {

@@ -28,6 +28,11 @@ void InstallNetDispatcher();
 // What was told once per connection is told again at the next fault.
 void ResetNetNotices();
 
+// The client of ordered play: how many of its player's actions that wait for the server bring a
+// card into the hand of this side's seat (a draw into the hand window or the seat's area, a card
+// moved or taken into the hand), which the hand size counts as held already.
+std::size_t OwnCardsComingToHand();
+
 // One value a sender gives for a field of its command. The kind of the field in the command's row
 // says how a number is written: a position in twips as pixels (fractions kept), anything else as a
 // whole number; a text goes as it is.

@@ -67,6 +67,11 @@ const char* FitsToHandWindow(const NetCommand& c);
 const char* FitsToTableHand(const NetCommand& c);
 const char* FitsNewCard(const NetCommand& c);
 
+// The seat whose hand size binds a command that `actor` sent, its fields checked: the actor's for a
+// draw (a table refuses any draw while the hand is full, wherever the card goes), the seat named
+// for a card taken into a hand; 0 for a command the hand size does not bind.
+std::int16_t SeatBoundByHandSize(const NetCommand& c, std::int16_t actor);
+
 // The handlers of the cards, decks, dice and hands.
 void RecvDeckLock(const NetCommand& c);
 void RecvDiceRoll(const NetCommand& c);

@@ -174,6 +174,10 @@ struct Connection {
     std::size_t chatBytes = 0;
     std::size_t chatDropped = 0;
     int serial = 0;
+    // This side ended the connection made last; or ended it for the other side's fault (a flood,
+    // reading nothing), telling the player why.
+    bool closedHere = false;
+    bool endTold = false;
 };
 
 void Drain();
@@ -193,6 +197,7 @@ void EndConnection(Connection& c, std::string why) {
     DebugLog("net", why);
     c.socket.Close();
     ForgetPeer();
+    c.endTold = true;
     platform::RunLater([why = std::move(why)] { ShowMsg(why); });
 }
 
@@ -258,6 +263,8 @@ Connection& Net() {
             c->socket.Accept(id);
             ForgetPeer();
             ++c->serial;
+            c->closedHere = false;
+            c->endTold = false;
         };
         c->stallTimer.SetEnabled(false);
         c->stallTimer.SetInterval(1000);
@@ -437,6 +444,8 @@ void ConnectToHost(const std::string& host) {
     c.socket.Close();
     ForgetPeer();
     ++c.serial;
+    c.closedHere = false;
+    c.endTold = false;
     c.socket.Connect(host, NetPort);
     platform::PumpEvents();
 }
@@ -481,6 +490,15 @@ void CloseConnection() {
     }
     c.socket.Close();
     ForgetPeer();
+    c.closedHere = true;
+}
+
+bool NetConnectionClosedHere() {
+    return Net().closedHere;
+}
+
+bool NetConnectionEndTold() {
+    return Net().endTold;
 }
 
 NetCommandHandler SetNetCommandHandler(NetCommandHandler handler) {

@@ -173,6 +173,11 @@ std::string GetLocalIP();
 bool SendNetData(const std::string& message);
 // Ends the connection: tells a connected peer first (wire::kClosed).
 void CloseConnection();
+// This side ended the connection (CloseConnection) since it was made: its end is no news to tell.
+bool NetConnectionClosedHere();
+// This side ended the connection for the other side's fault (a flood, reading nothing) and told the
+// player why.
+bool NetConnectionEndTold();
 
 // Runs each received message, one at a time and in order, from the event loop; never while another
 // runs. Messages that arrive together run within one event while they take little time; a

@@ -109,6 +109,14 @@ std::size_t CommandsAwaitingOrder() {
     return g_order.waiting.size();
 }
 
+std::vector<NetCommand> CommandsAwaiting() {
+    std::vector<NetCommand> commands;
+    commands.reserve(g_order.waiting.size());
+    for (const auto& [number, waiting] : g_order.waiting)
+        commands.push_back(waiting.command);
+    return commands;
+}
+
 void LastSentRanHere() {
     if (g_order.play == TablePlay::Client && !g_order.waiting.empty())
         g_order.waiting.back().second.ranHere = true;

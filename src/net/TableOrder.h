@@ -88,8 +88,10 @@ struct WaitingCommand {
     std::function<void()> undo;
 };
 std::optional<WaitingCommand> ServerCommandReceived(const OrderField& field);
-// The client's commands that the server has not returned yet.
+// The client's commands that the server has not returned yet; and the commands themselves, in the
+// order they were sent.
 std::size_t CommandsAwaitingOrder();
+std::vector<NetCommand> CommandsAwaiting();
 // The client: the command last sent already ran here; `undo` takes it back.
 void LastSentRanHere();
 void UndoLastSentWith(std::function<void()> undo);

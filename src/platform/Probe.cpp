@@ -32,12 +32,13 @@
 namespace platform {
 namespace {
 
-// One field of a line: tabs and line breaks would split the line.
+// One field of a line: tabs and line breaks would split the line. A long text (a transcript, a
+// list) is cut, but not before a message of a few sentences is whole.
 QString Field(QString text) {
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    if (text.size() > 200) text = text.left(200);
+    if (text.size() > 1000) text = text.left(1000);
     return text;
 }
 

@@ -176,6 +176,14 @@ class EventHub : public QObject {
         if (!object->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(object);
         switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A control being dragged holds the mouse: the press of the click that drops it is
+            // part of the drag, and the control under the pointer hears nothing of it (it would
+            // be raised, or start a drag of its own, on this side alone).
+            if (!g_drag.active) return false;
+            event->accept();
+            return true;
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease: {
             if (!g_drag.active) return false;

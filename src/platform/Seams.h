@@ -13,7 +13,8 @@ namespace platform {
 class Form;
 class Menu;
 
-// A modal message with an OK button and the application's title (ANSI text).
+// A modal message with an OK button and the application's title (ANSI text). One that comes while
+// a mouse button is held shows once it is let go, after those that came before it.
 void ShowMessage(const std::string& text);
 
 // A modal yes/no question; true for yes.

@@ -215,6 +215,11 @@ std::int16_t CountHandCards(std::int16_t player) {
     return AsInt16(count);
 }
 
+bool HandAtLimit(std::int16_t player, std::size_t coming) {
+    return Game.handSize > 0 && static_cast<std::size_t>(std::max<int>(CountHandCards(player), 0)) + coming >=
+                                    static_cast<std::size_t>(Game.handSize);
+}
+
 std::int16_t CountPileCards(std::int16_t deck, bool discard) {
     int count = 0;
     for (int card = 1; card <= LastCard(); ++card) {

@@ -4,6 +4,7 @@
 // the tables (from a saved game or a peer) names nothing: nothing changes, the answer is empty.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ std::vector<std::int16_t> ListHandCards(std::int16_t player);
 std::vector<std::int16_t> ListDrawPileCards(std::int16_t deck, std::int16_t maxCount);
 
 std::int16_t CountHandCards(std::int16_t player);
+
+// The game's hand size (when it sets one) leaves the player's hand no room: it holds as many cards
+// as the limit, or more, counting `coming` cards on their way into it. A limit lowered during play
+// is not passed either.
+bool HandAtLimit(std::int16_t player, std::size_t coming = 0);
 
 // The cards of the deck in its discard pile, or in its draw pile (not in a hand).
 std::int16_t CountPileCards(std::int16_t deck, bool discard);

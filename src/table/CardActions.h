@@ -201,8 +201,7 @@ class CardActions {
     // Where the dragged card's control stood when the drag started (twips).
     int dragFromLeft_ = 0;
     int dragFromTop_ = 0;
-    // The dragged card lay in a hand when the drag started, and a move of it is refused.
-    bool draggedInHand_ = false;
+    // A move of the dragged card is refused (it lay in another seat's hand when the drag started).
     bool dragRefused_ = false;
 };
 
@@ -219,3 +218,8 @@ void UndoMoveWith(std::int16_t card, int left, int top);
 // dragging side and the side that receives the move both go by this, for the dragged card and
 // for every card that followed it, so the tables keep one "in hand" flag.
 void SettleHandCrossing(std::int16_t card, bool wasInHand, bool inHand);
+// Whether a card lay in a hand where its control stood before the drag that moved it by `movedX`,
+// `movedY` twips: judged at the drop, by the seat holding the card then, as the other side judges
+// the move it receives (the other side may have taken or given the card during the drag).
+bool LayInHandBefore(std::int16_t element, std::int16_t card, const controls::TranspImg& image, int movedX,
+                     int movedY);

@@ -51,8 +51,10 @@ bool CardActions::RestrictionRefuses(std::int16_t card, const std::string& word,
 }
 
 bool CardActions::HandIsFull() {
-    // A limit lowered during play is not passed either: a hand at or above it takes no card.
-    if (Game.handSize <= 0 || CountHandCards(CurrentPlayer()) < Game.handSize) return false;
+    // A limit lowered during play is not passed either: a hand at or above it takes no card. The
+    // cards this side's player took that wait for the server to return them count as held: two
+    // quick draws at the limit less one must not both pass.
+    if (!HandAtLimit(CurrentPlayer(), Outbox().CardsComingToHand())) return false;
     ShowMsg("You cannot draw another card (max hand size " + std::to_string(Game.handSize) + " cards)");
     return true;
 }

@@ -22,6 +22,7 @@
 #include "table/ZoomForm.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace card_actions;
 
@@ -42,9 +43,8 @@ void CardActions::crd_MouseDown(int index, int button, int shift, platform::Pixe
     }
     DraggedCard = element;
     EndGroupDrag();
-    draggedInHand_ = IsCardInHand(element, card);
     // Decided once, from where the card lay when the drag started.
-    dragRefused_ = DesignMode == kFalse && AllCardsVisible == kFalse && draggedInHand_ &&
+    dragRefused_ = DesignMode == kFalse && AllCardsVisible == kFalse && IsCardInHand(element, card) &&
                    Cards[card].owner != CurrentPlayer();
     kept_ = at;
     if (const controls::TranspImg* image = table_.crd(element)) {
@@ -119,7 +119,8 @@ void CardActions::crd_MouseUp(int index, int, int, platform::PixelPoint) {
             UndoMoveWith(card, dragFromLeft_, dragFromTop_);
             if (CardOfElement(element) == card) {
                 SettleStacking(element, stacking);
-                SettleHandCrossing(card, draggedInHand_, IsCardInHand(element, card));
+                SettleHandCrossing(card, LayInHandBefore(element, card, *image, movedX, movedY),
+                                   IsCardInHand(element, card));
             }
         }
     }
@@ -127,7 +128,6 @@ void CardActions::crd_MouseUp(int index, int, int, platform::PixelPoint) {
     SendToBackDrag = kFalse;
     KeepStackingDrag = kFalse;
     EndGroupDrag();
-    draggedInHand_ = false;
     dragRefused_ = false;
 }
 
@@ -194,6 +194,16 @@ void UndoMoveWith(std::int16_t card, int left, int top) {
         const std::int16_t element = Cards[card].controlIndex;
         if (now && now->CardOfElement(element) == card)
             now->MoveCard_body(element, left, top, Stacking::Still);
+    });
+}
+
+bool LayInHandBefore(std::int16_t element, std::int16_t card, const controls::TranspImg& image, int movedX,
+                     int movedY) {
+    return IsCardInHand(element, card, [&image, movedX, movedY] {
+        CardPictureRect before = MainForm::CardPictureOf(image);
+        before.left -= movedX;
+        before.top -= movedY;
+        return std::optional<CardPictureRect>(before);
     });
 }
 

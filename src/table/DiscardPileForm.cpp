@@ -143,7 +143,8 @@ void DiscardForm::Move2HandMenuItem_Click() {
         Outbox().SendDiscardToHand(position, deck);
         Outbox().WhenReturned([card, position, deck] {
             UpdateDIscardList(position, deck);
-            LogCardDrawn(card, true);
+            // The take itself may have been refused (the hand filled meanwhile): the card stayed.
+            if (Cards[card].inDiscardPile == kFalse) LogCardDrawn(card, true);
             UpdateDeckCountCaption(deck);
         });
         if (game.discardPile.get() == this) game.discardPile.reset();

@@ -9,6 +9,7 @@
 
 #include "state/DecksMgmt.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,6 +39,9 @@ class TableOutbox {
     // A move announced last already ran here (a drag): `undo` takes it back, when a command of the
     // other side's that comes before it in the server's order is to run on the table without it.
     virtual void UndoWith(std::function<void()> /*undo*/) {}
+    // This side's actions announced and not run yet (they wait for the other side to return them)
+    // that bring a card into this side's hand: the hand size counts them as held already.
+    virtual std::size_t CardsComingToHand() const { return 0; }
 
     virtual void SendDrawCard(std::int16_t /*deck*/) {}
     virtual void SendDrawCardToHand(std::int16_t /*deck*/) {}

@@ -83,8 +83,7 @@ std::vector<Follow>& FollowersOf(std::int16_t dragged) {
     for (int card = 1; card <= LastCard(); ++card)
         if (card != dragged)
             if (controls::TranspImg* image = Follower(card))
-                f.cards.push_back({card, Cards[card].controlIndex, image,
-                                   IsCardInHand(Cards[card].controlIndex, static_cast<std::int16_t>(card))});
+                f.cards.push_back({card, Cards[card].controlIndex, image});
     return f.cards;
 }
 
@@ -235,7 +234,8 @@ void SendSelectedCardMoves(std::int16_t dragged, Stacking stacking, int movedX, 
         UndoMoveWith(card, image->Surface().Left() - movedX, image->Surface().Top() - movedY);
         if (LiveControl(card) != image) continue;
         if (actions) actions->SettleStacking(control, stacking);
-        SettleHandCrossing(card, f.wasInHand, IsCardInHand(control, card));
+        SettleHandCrossing(card, LayInHandBefore(control, card, *image, movedX, movedY),
+                           IsCardInHand(control, card));
     }
 }
 

@@ -21,9 +21,6 @@ struct DragFollowers {
         int card;
         std::int16_t control;
         controls::TranspImg* image;
-        // It lay in its owner's hand area when the drag started: at the drop the card was played
-        // from the hand or put into it, as a dragged card is.
-        bool wasInHand;
     };
     std::int16_t of = 0;
     std::vector<Follow> cards;

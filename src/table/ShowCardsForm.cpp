@@ -220,7 +220,7 @@ void ShowCardsForm::ConfirmGetCards_Click() {
     const bool later = Outbox().Defers();
     for (int position = 1; position <= Count(); ++position) {
         if (!Marked(position)) continue;
-        if (Game.handSize > 0 && CountHandCards(player) + (later ? taken : 0) >= Game.handSize) {
+        if (HandAtLimit(player, Outbox().CardsComingToHand())) {
             ShowMsg("You cannot draw another card (max hand size " + std::to_string(Game.handSize) +
                     " cards)");
             break;

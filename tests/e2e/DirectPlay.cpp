@@ -406,6 +406,10 @@ DirectGame::~DirectGame() {
     server_.reset();
 }
 
+void DirectGame::CutLink() {
+    if (relay_) relay_->Cut();
+}
+
 void DirectGame::Finish() {
     // The client leaves first: the server is told, and closes its own table then.
     client_->Finish();

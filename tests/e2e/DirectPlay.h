@@ -43,6 +43,8 @@ class DirectGame {
 
     // Closes both programs as players would, and checks that they ended cleanly.
     void Finish();
+    // Cuts the slow link between the two (a game made with a latency) as a failing network does.
+    void CutLink();
 
   private:
     std::string game_;

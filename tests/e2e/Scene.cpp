@@ -94,6 +94,13 @@ const WindowInfo* Scene::SubmenuOf(const std::string& item) const {
 }
 
 const WindowInfo* Scene::Dialog() const {
+    // Where one message stands over another, only the one on top takes the input: the one the
+    // program shows as active, else the one it shows as modal.
+    const WindowInfo* found = nullptr;
+    for (const char* flag : {"active", "modal"})
+        for (const WindowInfo& w : windows)
+            if (!found && w.kind == "dialog" && w.Is(flag)) found = &w;
+    if (found) return found;
     for (const WindowInfo& w : windows)
         if (w.kind == "dialog") return &w;
     return nullptr;

@@ -338,4 +338,21 @@ std::string DealOf(const std::string& save) {
     return deal;
 }
 
+int HeldCards(const std::string& save, int seat) {
+    std::string error;
+    const auto r = Read(save, error);
+    if (!r) return -1;
+    int held = 0;
+    for (int card = 1; card <= std::min<int>(r->game.totalCards, kMaxCards); ++card)
+        if (r->cards[card].owner == seat && r->cards[card].inHand != kFalse) ++held;
+    return held;
+}
+
+int CardOwner(const std::string& save, int card) {
+    std::string error;
+    const auto r = Read(save, error);
+    if (!r || card < 1 || card > std::min<int>(r->game.totalCards, kMaxCards)) return -1;
+    return r->cards[card].owner;
+}
+
 } // namespace e2e

@@ -24,4 +24,9 @@ std::string DifferenceReport(const std::vector<std::string>& lines, std::size_t 
 // (hand, table, pile) and owner, and the dice log, as one line; "" when the record does not read.
 std::string DealOf(const std::string& save);
 
+// The cards a seat holds in its hand, and the seat a card belongs to (0: nobody's), as the record
+// has them; -1 when the record does not read or names no such card.
+int HeldCards(const std::string& save, int seat);
+int CardOwner(const std::string& save, int card);
+
 } // namespace e2e

@@ -14,10 +14,12 @@
 // brought to rest and compared through their quick saves. A difference between the tables, or a
 // message that a command of the other side does not fit, is a finding as a fault is:
 //
-//   karvel_monkey --two-sided [--game FILE] [--latency MS] [--seconds N] [--seed N] [--log FILE]
+//   karvel_monkey --two-sided [--game FILE] [--latency MS] [--together] [--seconds N] [--seed N]
+//                 [--log FILE]
 //
 // With a latency the client joins through a link that holds every byte that long each way, so that
-// the events of the two sides cross on the wire as two players' far apart do.
+// the events of the two sides cross on the wire as two players' far apart do. With --together,
+// every other turn both players act on one card, pile or marker at the same moment.
 #include "DirectPlay.h"
 #include "Session.h"
 #include "Table.h"
@@ -286,6 +288,95 @@ bool CompareTables(DirectGame& g) {
     return true;
 }
 
+// What both tables show of one thing of the game: a card by its number, a pile or a marker by its
+// control's name.
+struct Shared {
+    std::string name;
+    std::string tag;
+};
+
+const WidgetInfo* Find(const Scene& scene, const Shared& thing) {
+    const WindowInfo* table = TableWindow(scene);
+    if (!table) return nullptr;
+    for (const WidgetInfo* w : scene.In(table->id))
+        if (w->click.Valid() && (thing.tag.empty() ? w->name == thing.name
+                                                   : w->tag == thing.tag && w->name.rfind("crd(", 0) == 0))
+            return w;
+    return nullptr;
+}
+
+// The cards, piles and markers of the table that both sides show where a click reaches them.
+std::vector<Shared> SharedThings(const Scene& server, const Scene& client) {
+    std::vector<Shared> things;
+    const WindowInfo* table = TableWindow(server);
+    if (!table) return things;
+    for (const WidgetInfo* w : server.In(table->id)) {
+        if (!w->click.Valid()) continue;
+        Shared thing;
+        if (w->name.rfind("crd(", 0) == 0 && !w->tag.empty())
+            thing.tag = w->tag;
+        else if (w->name.rfind("DeckImg(", 0) == 0 || w->name.rfind("DiscardImg(", 0) == 0 ||
+                 w->name.rfind("mrk(", 0) == 0 || w->name.rfind("markerNum(", 0) == 0)
+            thing.name = w->name;
+        else
+            continue;
+        if (Find(client, thing)) things.push_back(thing);
+    }
+    return things;
+}
+
+void Play(DirectGame& g, int side, const Event& e, std::ofstream& log) {
+    log << DirectGame::SideName(side) << " " << e.Line() << "\n" << std::flush;
+    Perform(g.Side(side), e);
+}
+
+// Both players act on one card, pile or marker at the same moment, each in a way of their own
+// (a click, a double click, a drag, an item of its menu), so that their commands cross on the
+// wire; false when the tables are not both at rest for it (a message, a menu or another window
+// has the keys), or show nothing they share.
+bool ActTogether(DirectGame& g, Monkey& monkey, std::ofstream& log) {
+    Scene scenes[2] = {g.Server().Now(), g.Client().Now()};
+    for (const Scene& scene : scenes)
+        if (!TableShown(scene) || scene.Dialog() || !scene.Menus().empty()) return false;
+    const std::vector<Shared> things = SharedThings(scenes[0], scenes[1]);
+    if (things.empty()) return false;
+    const Shared& thing = things[static_cast<std::size_t>(monkey.Below(things.size()))];
+    const int first = monkey.Below(2);
+    bool menu[2] = {false, false};
+    for (int k = 0; k < 2; ++k) {
+        const int side = (first + k) % 2;
+        const WidgetInfo* w = Find(scenes[side], thing);
+        if (!w) continue;
+        const Point at = w->click;
+        const int how = monkey.Below(4);
+        if (how == 0) {
+            Play(g, side, Event{"click", {1, at.x, at.y}, ""}, log);
+        } else if (how == 1) {
+            Play(g, side, Event{"dclick", {at.x, at.y}, ""}, log);
+        } else if (how == 2) {
+            Play(g, side, Event{"click", {3, at.x, at.y}, ""}, log);
+            menu[side] = true;
+        } else {
+            const Screen& screen = g.Side(side).Input();
+            Play(g, side,
+                 Event{"drag",
+                       {at.x, at.y, std::clamp(at.x + monkey.Below(161) - 80, 0, screen.Width() - 1),
+                        std::clamp(at.y + monkey.Below(161) - 80, 0, screen.Height() - 1)},
+                       ""},
+                 log);
+        }
+    }
+    // The items of the menus opened, chosen as close together as two players choose them.
+    for (int k = 0; k < 2; ++k) {
+        const int side = (first + k) % 2;
+        if (!menu[side]) continue;
+        const Scene now = g.Side(side).Now();
+        if (now.Menus().empty()) continue;
+        Play(g, side, monkey.Choose(now, g.Side(side).Input(), true), log);
+    }
+    return true;
+}
+
 // One event to a side of a direct-play game; false when the side's game has ended.
 bool Turn(DirectGame& g, Monkey& monkey, std::ofstream& log) {
     const int side = monkey.Below(2);
@@ -300,7 +391,7 @@ bool Turn(DirectGame& g, Monkey& monkey, std::ofstream& log) {
 }
 
 int RunTwoSided(int seconds, unsigned seed, const std::string& logPath, const std::vector<std::string>& games,
-                std::chrono::milliseconds latency) {
+                std::chrono::milliseconds latency, bool together) {
     std::ofstream log(logPath);
     log << "seed " << seed << "\n";
     if (latency.count() > 0) log << "latency " << latency.count() << "\n";
@@ -318,7 +409,11 @@ int RunTwoSided(int seconds, unsigned seed, const std::string& logPath, const st
             bool playing = true;
             try {
                 for (int since = 0; playing && Clock::now() < roundEnd;) {
-                    playing = Turn(g, monkey, log);
+                    // Every other turn, where both tables are at rest, both players act at once.
+                    if (together && monkey.Below(2) == 0 && ActTogether(g, monkey, log))
+                        playing = true;
+                    else
+                        playing = Turn(g, monkey, log);
                     ++events;
                     if (playing && ++since == kEventsBetweenComparisons) {
                         log << "compare\n" << std::flush;
@@ -448,6 +543,7 @@ int main(int argc, char** argv) {
     std::string log = OutputFolder() + "/monkey.log";
     std::string replay;
     bool twoSided = false;
+    bool together = false;
     std::vector<std::string> games = kGames;
     std::chrono::milliseconds latency(0);
     for (int i = 1; i < argc; ++i) {
@@ -463,6 +559,8 @@ int main(int argc, char** argv) {
             replay = argv[++i];
         else if (arg == "--two-sided")
             twoSided = true;
+        else if (arg == "--together")
+            together = true;
         else if (arg == "--game" && more)
             games = {argv[++i]};
         else if (arg == "--latency" && more)
@@ -471,7 +569,7 @@ int main(int argc, char** argv) {
             seconds = std::atoi(arg.c_str());
         else {
             std::cerr << "usage: karvel_monkey [seconds] [--seconds N] [--seed N] [--log FILE] [--two-sided "
-                         "[--game FILE] [--latency MS]]"
+                         "[--game FILE] [--latency MS] [--together]]"
                          " | --replay FILE\n";
             return 2;
         }
@@ -479,5 +577,5 @@ int main(int argc, char** argv) {
     g_keptSaves = replay.empty() ? log : replay;
     if (!replay.empty()) return Replay(replay);
     std::filesystem::create_directories(std::filesystem::path(log).parent_path());
-    return twoSided ? RunTwoSided(seconds, seed, log, games, latency) : Run(seconds, seed, log);
+    return twoSided ? RunTwoSided(seconds, seed, log, games, latency, together) : Run(seconds, seed, log);
 }

@@ -7,6 +7,7 @@
 #include "common/Helpers.h"
 #include "net/ConnectionForm.h"
 #include "net/MultiplayerMgmt.h"
+#include "net/TableOrder.h"
 #include "platform/Files.h"
 #include "platform/TestDriver.h"
 #include "platform/Timer.h"
@@ -759,6 +760,68 @@ TEST_F(ConnectionTest, TheCloseButtonEndsTheConnection) {
     EXPECT_TRUE(dialog_->ServerCMD.Enabled());
     EXPECT_TRUE(dialog_->ClientCMD.Enabled());
     EXPECT_FALSE(dialog_->CloseConnection.Visible());
+}
+
+// A connection that ends during the game other than by this side is told at once, before the
+// player acts again; the table then plays on alone, sending nothing. The client names what of its
+// own the server never returned, and takes back what of it ran here: it is not part of the game.
+TEST_F(ConnectionTest, AConnectionLostDuringTheGameIsToldAtOnce) {
+    // The server: its client goes without a word.
+    RunServer();
+    peer_.socket.Close();
+    ASSERT_TRUE(PumpUntil([&] { return !messages_.Messages().empty(); }));
+    EXPECT_THAT(
+        messages_.Messages(),
+        ElementsAre("The connection to the other player is lost: what either of you did in its last "
+                    "moments may be missing from the other table. Save the game on one side and continue "
+                    "both from that save."));
+    EXPECT_NE(&Outbox(), &NetOutbox());
+    EXPECT_EQ(CurrentTablePlay(), TablePlay::Unordered);
+    dialog_->Table()->cardActions->DeckImg_DblClick(0);
+    EXPECT_EQ(messages_.Messages().size(), 1u) << "a later action is not refused for the lost connection";
+    EndSession();
+    messages_.Clear();
+
+    // The client of a server that orders the table: a draw and a drag wait for the server as it goes.
+    StartServer();
+    peer_.Send("SETUP", {"Bob", "test.game", "2", "Blue army", "ORDERED"});
+    const std::string serverData = peer_.NextRaw().value_or("");
+    const std::string gameData = peer_.NextRaw().value_or("");
+    EndSession();
+    StartClient();
+    peer_.SendRaw(serverData + "@#EnD!" + gameData + "@#EnD!");
+    ASSERT_TRUE(PumpUntil([&] { return dialog_->Table() && dialog_->Table()->Window().Visible(); }));
+    ASSERT_EQ(CurrentTablePlay(), TablePlay::Client);
+    CardActions& actions = *dialog_->Table()->cardActions;
+    std::int16_t mine = 0;
+    for (int card = 1; card <= Game.totalCards; ++card)
+        if (Cards[card].owner == 2 && actions.CardOfElement(Cards[card].controlIndex) == card)
+            mine = static_cast<std::int16_t>(card);
+    ASSERT_NE(mine, 0);
+    const std::int16_t element = Cards[mine].controlIndex;
+    const platform::ControlSurface& surface = dialog_->Table()->crd(element)->Surface();
+    const int left = surface.Left(), top = surface.Top();
+    const std::string before = directplay::TableDigest();
+    actions.DeckImg_DblClick(0);
+    actions.crd_MouseDown(element, 1, 0, {0, 0});
+    actions.crd_MouseMove(element, 1, 0, {40, 20});
+    actions.crd_MouseUp(element, 1, 0, {40, 20});
+    ASSERT_NE(surface.Left(), left) << "the drag moved the card here at once";
+    for (const char* word : {"CLOAD", "CMOVE"}) {
+        const std::optional<NetCommand> sent = peer_.Next();
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->word, word);
+    }
+    peer_.socket.Close();
+    ASSERT_TRUE(PumpUntil([&] { return !messages_.Messages().empty(); }));
+    ASSERT_EQ(messages_.Messages().size(), 1u);
+    EXPECT_THAT(
+        messages_.Messages()[0],
+        HasSubstr("\n\nYour last actions did not come back from the server and are not part of the game: "
+                  "draw, move of a card."));
+    EXPECT_EQ(surface.Left(), left);
+    EXPECT_EQ(surface.Top(), top);
+    EXPECT_EQ(directplay::TableDigest(), before);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // must then be equal, with no message on either side.
 #include "DirectPlayTableSupport.h"
 
+#include "common/Messages.h"
 #include "controls/zBar.h"
 #include "controls/zLabelA.h"
 #include "net/MultiplayerMgmt.h"
@@ -18,11 +19,13 @@
 #include "state/TableState.h"
 #include "table/CarriedMarkers.h"
 #include "table/DiscardPileForm.h"
+#include "table/HandCards.h"
 #include "table/MarkerForm.h"
 #include "table/RunningGame.h"
 #include "table/SaveGameMgmt.h"
 #include "table/TableMarkers.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -79,6 +82,17 @@ class CrossingTest : public cardtest::DirectPlayTableTest {
         recorder.sent.clear();
     }
 
+    // The client's player was told `told` (a refusal checked before the request went may be told
+    // each time the pair plays the client's action), or nothing at all.
+    void ExpectTold(const char* told) {
+        if (told)
+            EXPECT_THAT(messages.Messages(),
+                        testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(std::string(told))));
+        else
+            EXPECT_TRUE(messages.Messages().empty()) << testing::PrintToString(messages.Messages());
+        messages.Clear();
+    }
+
     static void ReceiveAll(const std::vector<tabletest::Sent>& sent) {
         for (const tabletest::Sent& s : sent)
             Receive(s.command, s.fields);
@@ -115,6 +129,17 @@ class CrossingTest : public cardtest::DirectPlayTableTest {
                     << table().mrk(n - 1)->Surface().Left() << ',' << table().mrk(n - 1)->Surface().Top()
                     << " on " << CardUnderImageMarker(n) << ' ';
         return out.str();
+    }
+
+    // Sets the game up, arranges its table and plays the pair from there: both tables must end equal.
+    void Play(const std::string& gameExtra, const std::function<void(CrossingTest&)>& arrange,
+              const std::function<void(CrossingTest&)>& server,
+              const std::function<void(CrossingTest&)>& client) {
+        ASSERT_TRUE(Start(Game(gameExtra)));
+        arrange(*this);
+        ASSERT_TRUE(SaveGame("before.save"));
+        const auto [serverTable, clientTable] = Cross(server, client);
+        EXPECT_EQ(serverTable, clientTable);
     }
 
     // Plays the pair from the table saved as before.save; the two tables at the end.
@@ -173,15 +198,18 @@ void DragMarker(CrossingTest& t, int n, float dx, float dy) {
     t.table().Markers->mrk_MouseUp(index);
 }
 
+using T = CrossingTest;
+struct Case {
+    const char* what;
+    const char* gameExtra;
+    std::function<void(T&)> arrange;
+    std::function<void(T&)> server;
+    std::function<void(T&)> client;
+    // What the client's player is told of an action of theirs that the server did not run.
+    const char* told = nullptr;
+};
+
 TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
-    using T = CrossingTest;
-    struct Case {
-        const char* what;
-        const char* gameExtra;
-        std::function<void(T&)> arrange;
-        std::function<void(T&)> server;
-        std::function<void(T&)> client;
-    };
     const auto none = [](T&) {};
     // The dealt cards on bare table, where either seat may act on them.
     const auto outOfAreas = [](T& t) {
@@ -227,7 +255,15 @@ TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
              t.actions().MenuCard = Cards[Dealt(1)].controlIndex;
              t.actions().DiscardCardProcedure();
          },
-         [](T& t) { Drag(t, Dealt(1), 10, 10); }},
+         [](T& t) { Drag(t, Dealt(1), 10, 10); },
+         "Your move of a card was not carried out: the other player's action came first (the card is not "
+         "on the table)."},
+        {"both draw the deck's last card", "",
+         [](T& t) {
+             while (CountPileCards(0, false) > 1)
+                 t.DrawOne();
+         },
+         draw, draw, "No more cards"},
         {"one moves a card the other discards", "", outOfAreas, [](T& t) { Drag(t, Dealt(2), 10, 10); },
          [](T& t) {
              t.actions().MenuCard = Cards[Dealt(2)].controlIndex;
@@ -309,14 +345,131 @@ TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(Start(Game(c.gameExtra)));
-        c.arrange(*this);
-        ASSERT_TRUE(SaveGame("before.save"));
-        const auto [server, client] = Cross(c.server, c.client);
-        EXPECT_EQ(server, client);
-        EXPECT_TRUE(messages.Messages().empty()) << testing::PrintToString(messages.Messages());
-        messages.Clear();
+        Play(c.gameExtra, c.arrange, c.server, c.client);
+        ExpectTold(c.told);
     }
+}
+
+// Each seat at its hand size less one: a further card for the client's hand that the client asks
+// for before the server returned the one before, or that crosses a card the server put into it, is
+// refused with the words of a local game, and both tables keep the limit.
+TEST_F(CrossingTest, TheHandSizeHoldsForTheClientsActionsInTheServersOrder) {
+    const char* handGame = "external_hand=TRUE\nhandSize=2\ncards_can_be_given=TRUE,TRUE\n";
+    // Cards of `seat` laid from its hand onto bare table: drawn into its hand window and dropped.
+    const auto laid = [](int seat, int count) {
+        return [seat, count](T& t) {
+            const std::int16_t was = ::Game.CurrentPlayer;
+            ::Game.CurrentPlayer = static_cast<std::int16_t>(seat);
+            for (int k = 0; k < count; ++k) {
+                const auto [card, control] = t.DrawOne();
+                DropCardFromHand_body(card, 7000 + 1200 * k, 1000 + 2000 * (seat - 1),
+                                      static_cast<std::int16_t>(seat), false);
+            }
+            ::Game.CurrentPlayer = was;
+        };
+    };
+    // The client's cards lying on the table, moved to its hand one after the other.
+    const auto moveBothToHand = [](T& t) {
+        for (int card = 1; card <= ::Game.totalCards; ++card)
+            if (Cards[card].owner == 2 && Cards[card].inHand == kFalse &&
+                t.actions().CardOfElement(Cards[card].controlIndex) == card) {
+                t.actions().MenuCard = Cards[card].controlIndex;
+                t.actions().MoveToHandMenuAction_Click();
+            }
+    };
+    const auto draw = [](T& t) { t.actions().DeckImg_DblClick(0); };
+    const auto takeTopDiscard = [](T& t) {
+        std::vector<std::string> said;
+        {
+            platform::testdriver::DialogScript script;
+            script.AnswerPopup("Move to Hand");
+            t.OpenDiscardWindow().DiscardPile_MouseUp(0, platform::keys::kRightButton);
+            said = script.Messages();
+        }
+        // What the window said while the script answered its menu, said where the test listens.
+        for (const std::string& message : said)
+            ShowMsg(message);
+    };
+    const std::vector<Case> cases = {
+        {"the client draws twice", handGame, [](T&) {}, [](T&) {},
+         [draw](T& t) {
+             draw(t);
+             draw(t);
+         }},
+        {"the client moves two cards to its hand", handGame, laid(2, 2), [](T&) {}, moveBothToHand},
+        {"the client takes two cards from a discard pile", handGame,
+         [](T& t) {
+             for (int k = 0; k < 2; ++k) {
+                 const auto [card, control] = t.DrawOne();
+                 DropCardFromHand_body(card, 7000 + 1200 * k, 1000, 1, false);
+                 t.actions().DiscardCardProcedure_body(card, Cards[card].controlIndex);
+             }
+         },
+         [](T&) {},
+         [takeTopDiscard](T& t) {
+             takeTopDiscard(t);
+             takeTopDiscard(t);
+         }},
+        {"the server gives the client a card as the client draws", handGame, laid(1, 1),
+         [](T& t) {
+             for (int card = 1; card <= ::Game.totalCards; ++card)
+                 if (Cards[card].owner == 1 && t.actions().CardOfElement(Cards[card].controlIndex) == card) {
+                     t.actions().MenuCard = Cards[card].controlIndex;
+                     t.actions().giveTo_Click(2);
+                 }
+         },
+         draw},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play(c.gameExtra, c.arrange, c.server, c.client);
+        // The server's table as the pair left it, which the client's equals.
+        EXPECT_EQ(HeldBy(2).size(), 2u);
+        ExpectTold("You cannot draw another card (max hand size 2 cards)");
+    }
+}
+
+// The server takes a card of the client's while the client drags it out of its seat's area: the
+// take arrives between the client's press and its release. Both tables must end with the card
+// alike, whether it counts as held in a hand included.
+TEST_F(CrossingTest, ATakeArrivingDuringADragOfTheSameCardEndsAlike) {
+    ASSERT_TRUE(Start(Game("")));
+    ASSERT_TRUE(SaveGame("before.save"));
+    const std::int16_t card = Dealt(2);
+    ASSERT_NE(Cards[card].inHand, kFalse);
+    // Pressed in the area, the other side's commands run, then dragged below the area and let go.
+    const auto drag = [this, card](const std::vector<tabletest::Sent>& meanwhile) {
+        const std::int16_t element = Cards[card].controlIndex;
+        actions().crd_MouseDown(element, platform::keys::kLeftButton, 0, {0, 0});
+        ReceiveAll(meanwhile);
+        actions().crd_MouseMove(element, platform::keys::kLeftButton, 0, {0, 150});
+        actions().crd_MouseUp(element, platform::keys::kLeftButton, 0, {0, 150});
+    };
+
+    Become(true, "before.save");
+    actions().MenuCard = Cards[card].controlIndex;
+    actions().TakeCardMenuItem_Click();
+    const std::vector<tabletest::Sent> take = recorder.sent;
+    ASSERT_TRUE(SaveGame("server.save"));
+
+    Become(false, "before.save");
+    drag(take);
+    const std::vector<tabletest::Sent> move = recorder.sent;
+    ASSERT_FALSE(move.empty());
+
+    Become(true, "server.save");
+    for (std::size_t k = 0; k < take.size(); ++k)
+        OrderFieldOfSend({});
+    ReceiveAll(move);
+    const std::vector<tabletest::Sent> answers = recorder.sent;
+    const std::string server = Table();
+
+    Become(false, "before.save");
+    drag(take);
+    ReceiveAll(answers);
+    EXPECT_EQ(Table(), server);
+    EXPECT_EQ(Cards[card].owner, 1);
+    EXPECT_TRUE(messages.Messages().empty()) << testing::PrintToString(messages.Messages());
 }
 
 } // namespace

@@ -85,7 +85,7 @@ void LatencyRelay::Run() {
     directions[0].to = server;
     directions[1].from = server;
     directions[1].to = client;
-    while (!stop_) {
+    while (!stop_ && !cut_) {
         pollfd fds[2] = {{client, static_cast<short>(directions[0].ended ? 0 : POLLIN), 0},
                          {server, static_cast<short>(directions[1].ended ? 0 : POLLIN), 0}};
         poll(fds, 2, 2);

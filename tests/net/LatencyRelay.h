@@ -19,6 +19,9 @@ class LatencyRelay {
 
     // The port the client connects to.
     int Port() const { return port_; }
+    // Cuts the link as a network that fails does: both ends are closed at once, and what it held
+    // for the latency never arrives.
+    void Cut() { cut_ = true; }
 
   private:
     void Run();
@@ -28,6 +31,7 @@ class LatencyRelay {
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> cut_{false};
     std::thread thread_;
 };
 

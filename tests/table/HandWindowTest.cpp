@@ -610,3 +610,43 @@ TEST_F(HandWindowTest, AMixOfDrawsMovesDropsAndDiscardsKeepsEveryCardInOnePlace)
 }
 
 } // namespace
+
+// While a card of the hand is carried to the table ("Move to desktop"), the press and release that
+// lay it belong to that gesture: the table card under the pointer is neither raised nor dragged,
+// and the other side hears only of the card laid, so both tables keep one stacking order.
+TEST_F(HandWindowTest, ThePressThatLaysACarriedCardLeavesTheCardUnderItAsItStands) {
+    ASSERT_TRUE(StartHands(3));
+    ShowHandForm(game());
+    const std::vector<std::int16_t> held = HeldBy(1);
+    ASSERT_EQ(held.size(), 3u);
+    // Two cards half over each other on the table, the first one under.
+    const std::int16_t under = DropCardFromHand_body(held[0], 6000, 4000, 1, false);
+    DropCardFromHand_body(held[1], 6600, 4300, 1, false);
+    HandForm& hand = HandWindow(game());
+    int carried = -1;
+    for (int element = 0; element < hand.ControlCount; ++element)
+        if (hand.CardOfElement(element) == held[2]) carried = element;
+    ASSERT_NE(carried, -1);
+    std::vector<std::pair<int, int>> stacking;
+    for (int z = 1; z <= Game.zOrderCount; ++z)
+        stacking.emplace_back(Game.ZOrderList[z].kind, Game.ZOrderList[z].index);
+    recorder.sent.clear();
+
+    table().Window().Show();
+    hand.SetMenuElement(carried);
+    hand.StartDragToTable(false);
+    const controls::TranspImg& lower = *table().crd(under);
+    const int x = lower.GetOriginLeft() + 60, y = lower.GetOriginTop() + 60;
+    ASSERT_TRUE(platform::testdriver::MouseDown(lower.Surface(), 1, 0, x, y));
+    platform::testdriver::MouseMove(lower.Surface(), 1, 0, x + 300, y + 150);
+    platform::testdriver::MouseUp(lower.Surface(), 1, 0, x + 300, y + 150);
+
+    ASSERT_EQ(Cards[held[2]].inHand, kFalse) << "the carried card is laid";
+    stacking.emplace_back(kZCard, held[2]);
+    std::vector<std::pair<int, int>> now;
+    for (int z = 1; z <= Game.zOrderCount; ++z)
+        now.emplace_back(Game.ZOrderList[z].kind, Game.ZOrderList[z].index);
+    EXPECT_EQ(now, stacking);
+    EXPECT_EQ(DraggedCard, -1);
+    EXPECT_EQ(recorder.Commands(), std::vector<std::string>{"SendCardDropFromHand"});
+}
