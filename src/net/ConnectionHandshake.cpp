@@ -12,6 +12,7 @@
 #include "net/WireWords.h"
 #include "platform/Codec.h"
 #include "platform/Files.h"
+#include "platform/Seams.h"
 #include "platform/Socket.h"
 #include "services/DebugMgmt.h"
 #include "services/DiceRoller.h"
@@ -341,8 +342,11 @@ void ConnectionForm::LoadReceivedSavedGame() {
 void ConnectionForm::WatchTimer_Timer() {
     if (stage_ == Stage::Playing) {
         const int state = NetSocketState();
-        // What arrived before the end runs first; an end this side made is no news.
-        if (state == platform::Socket::kConnected || NetReceivePending()) return;
+        // What arrived before the end runs first, and the player's gesture ends before a message
+        // takes the mouse; an end this side made is no news.
+        if (state == platform::Socket::kConnected || NetReceivePending() ||
+            platform::PlayerHoldsMouseButton())
+            return;
         WatchTimer.SetEnabled(false);
         if (!NetConnectionClosedHere()) ConnectionLost(NetConnectionEndTold());
         return;

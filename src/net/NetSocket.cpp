@@ -386,9 +386,26 @@ std::optional<NetCommand> NextCommand(Clock::time_point until) {
     return command;
 }
 
+// How often a drain held back by the player's gesture looks whether the button was let go.
+constexpr int kHeldButtonLookMs = 25;
+
 void Drain() {
     Connection& c = Net();
     if (c.dispatching) return;
+    // Nothing of the other side runs while the player holds a mouse button: a gesture under way
+    // (a card or marker half dragged) ends first. A command run in its middle would judge the
+    // dragged card where the drag has it for now, and a message it raised would take the mouse
+    // from the drag, whose drop, never made, the other side would never hear of.
+    if (platform::PlayerHoldsMouseButton()) {
+        if (!c.drainQueued && Waiting(c)) {
+            c.drainQueued = true;
+            platform::RunAfter(kHeldButtonLookMs, [] {
+                Net().drainQueued = false;
+                Drain();
+            });
+        }
+        return;
+    }
     {
         c.dispatching = true;
         struct Reset {

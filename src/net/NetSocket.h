@@ -184,7 +184,7 @@ bool NetConnectionEndTold();
 // run that takes longer goes on after the window's own events had their turn. Chat lines
 // (wire::kChat) keep their order among themselves but wait behind the game's commands, and a backlog of more
 // than a few megabytes of chat loses its oldest lines. While much waits to run nothing more is read
-// (see kReceivePaused).
+// (see kReceivePaused). Nothing runs while the player holds a mouse button: the gesture ends first.
 using NetCommandHandler = std::function<void(const NetCommand&)>;
 NetCommandHandler SetNetCommandHandler(NetCommandHandler handler);
 // What the messages received and waiting to run cost to keep (NetFrameReader::Waiting), the chat

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <chrono>
 #include <unordered_map>
 
 namespace platform {
@@ -64,6 +65,19 @@ struct Drag {
     QPointer<QWidget> over;
 };
 Drag g_drag;
+
+// The buttons the player holds down on a window of the program, as the window system's own events
+// last said (events the program or a test makes up say nothing of the player's hand), and since
+// when.
+Qt::MouseButtons g_heldButtons;
+std::chrono::steady_clock::time_point g_heldSince;
+constexpr auto kLongestHold = std::chrono::seconds(20);
+
+void NoteHeldButtons(const QMouseEvent& e) {
+    if (g_heldButtons == Qt::NoButton && e.buttons() != Qt::NoButton)
+        g_heldSince = std::chrono::steady_clock::now();
+    g_heldButtons = e.buttons();
+}
 QPointer<QWidget> g_pointerWidget;
 QPointF g_pointerLocal;
 
@@ -175,7 +189,12 @@ class EventHub : public QObject {
     bool eventFilter(QObject* object, QEvent* event) override {
         if (!object->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(object);
-        switch (event->type()) {
+        const QEvent::Type type = event->type();
+        if (event->spontaneous() &&
+            (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+             type == QEvent::MouseButtonRelease))
+            NoteHeldButtons(*static_cast<QMouseEvent*>(event));
+        switch (type) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             // A control being dragged holds the mouse: the press of the click that drops it is
@@ -320,6 +339,13 @@ void RegisterDropTarget(QWidget* widget, DropTarget target) {
 
 void UnregisterDropTarget(QWidget* widget) {
     Targets().erase(widget);
+}
+
+bool PlayerHoldsMouseButton() {
+    // Qt's own record agrees (a release it saw elsewhere ends the hold), and no gesture lasts that
+    // long: a release the program never saw does not hold anything up for ever.
+    return g_heldButtons != Qt::NoButton && QGuiApplication::mouseButtons() != Qt::NoButton &&
+           std::chrono::steady_clock::now() - g_heldSince < kLongestHold;
 }
 
 void BeginDrag(QWidget* source) {

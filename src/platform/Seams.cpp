@@ -9,7 +9,6 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -19,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 
 namespace platform {
@@ -139,58 +137,17 @@ bool OpenDocument(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(*resolved)));
 }
 
-namespace {
-
-// The program's message box has an OK button and no icon, whatever it tells (or whoever stands in
-// for it).
-void ShowMessageBox(const std::string& text) {
+void ShowMessage(const std::string& text) {
     if (g_message) return g_message(text);
+    if (!HasWidgets()) {
+        std::fprintf(stderr, "%s\n", ToQString(text).toLocal8Bit().constData());
+        return;
+    }
+    // The program's message box has an OK button and no icon, whatever it tells.
     QMessageBox box(QMessageBox::NoIcon, Title(), ToQString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     KeepTitleWhole(box);
     box.exec();
-}
-
-// Messages that came while the player held a mouse button, in the order they came.
-std::deque<std::string> g_waitingMessages;
-bool g_waitingLook = false;
-constexpr int kButtonLookMs = 30;
-
-void ShowWaitingMessages() {
-    g_waitingLook = false;
-    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-        g_waitingLook = true;
-        QTimer::singleShot(kButtonLookMs, [] { ShowWaitingMessages(); });
-        return;
-    }
-    while (!g_waitingMessages.empty()) {
-        const std::string text = std::move(g_waitingMessages.front());
-        g_waitingMessages.pop_front();
-        ShowMessageBox(text);
-    }
-}
-
-} // namespace
-
-void ShowMessage(const std::string& text) {
-    if (!HasWidgets()) {
-        if (g_message) return g_message(text);
-        std::fprintf(stderr, "%s\n", ToQString(text).toLocal8Bit().constData());
-        return;
-    }
-    // A message that comes while the player holds a mouse button (a card or marker half dragged,
-    // a click under way: the other side's command, a timer) waits until the button is let go. A
-    // modal box would take the mouse from the gesture, whose end never came: the card stayed
-    // where the drag had it, and the other side never heard of the move.
-    if (QGuiApplication::mouseButtons() != Qt::NoButton || !g_waitingMessages.empty()) {
-        g_waitingMessages.push_back(text);
-        if (!g_waitingLook) {
-            g_waitingLook = true;
-            QTimer::singleShot(kButtonLookMs, [] { ShowWaitingMessages(); });
-        }
-        return;
-    }
-    ShowMessageBox(text);
 }
 
 bool AskYesNo(const std::string& text) {
@@ -233,8 +190,12 @@ void WaitForEvents(int maxMilliseconds) {
 }
 
 void RunLater(std::function<void()> task) {
+    RunAfter(0, std::move(task));
+}
+
+void RunAfter(int ms, std::function<void()> task) {
     if (!QCoreApplication::instance()) return task();
-    QTimer::singleShot(0, QCoreApplication::instance(),
+    QTimer::singleShot(ms, QCoreApplication::instance(),
                        [task = std::move(task)] { RunGuarded("RunLater", task); });
 }
 

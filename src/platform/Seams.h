@@ -13,8 +13,7 @@ namespace platform {
 class Form;
 class Menu;
 
-// A modal message with an OK button and the application's title (ANSI text). One that comes while
-// a mouse button is held shows once it is let go, after those that came before it.
+// A modal message with an OK button and the application's title (ANSI text).
 void ShowMessage(const std::string& text);
 
 // A modal yes/no question; true for yes.
@@ -55,8 +54,14 @@ bool OpenDocument(const std::string& path);
 void PumpEvents();
 // Lets window events run, waiting for one to arrive when none is pending, at most the given time.
 void WaitForEvents(int maxMilliseconds);
-// Runs a task once the window events pending now have run.
+// Runs a task once the window events pending now have run; or once `ms` milliseconds have passed.
 void RunLater(std::function<void()> task);
+void RunAfter(int ms, std::function<void()> task);
+
+// The player holds a mouse button down on a window of the program (a drag, a click under way), as
+// the window system told it; a button held longer than a gesture takes (20 seconds), or let go
+// where the program did not see it, no longer counts.
+bool PlayerHoldsMouseButton();
 
 // Writes a fault the program survived to the debug log (by default to stderr).
 void LogError(const std::string& text);

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
-#include <QtTest/QTest>
 
 namespace platform::testdriver {
 namespace {
@@ -147,18 +146,6 @@ bool MouseMove(const Form& f, int buttons, int shift, int x, int y) {
 bool MouseUp(const Form& f, int button, int shift, int x, int y) {
     return Release(ClientWidgetOf(f), button, shift, Pixels(x, y));
 }
-bool HoldButton(const Form& f, bool down) {
-    QWidget* widget = ClientWidgetOf(f);
-    QWindow* window = widget ? widget->window()->windowHandle() : nullptr;
-    if (!window || !widget->window()->isVisible()) return false;
-    // QTest goes the window system's way, which alone tells the program which buttons are held.
-    if (down)
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
-    else
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
-    return true;
-}
-
 bool MouseDown(const ControlSurface& s, int button, int shift, int x, int y) {
     return Press(SurfaceWidget(s), button, shift, SurfacePixels(s, x, y));
 }

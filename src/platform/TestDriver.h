@@ -33,11 +33,6 @@ bool MouseDown(const ControlSurface& surface, int button, int shift, int x, int 
 bool MouseMove(const ControlSurface& surface, int buttons, int shift, int x, int y);
 bool MouseUp(const ControlSurface& surface, int button, int shift, int x, int y);
 
-// Presses (or lets go of) the left button over the form's corner through the window system's own
-// road, so that the program knows a button is held, as it does while a player drags. False when
-// the form is not shown.
-bool HoldButton(const Form& form, bool down);
-
 // A left click (press and release); without a point, at the control's centre.
 bool Click(const Control& control);
 bool Click(const Control& control, int x, int y);

@@ -76,17 +76,18 @@ TEST(DirectPlayRules, TwoQuickDrawsAtTheHandSizeLessOneOverAVerySlowLink) {
 }
 
 // Parlour Cards at 300 ms each way: the server takes a card of the client's while the client drags
-// it, once with the take crossing the drop on the wire and once arriving before the drop. Both
-// tables hold the card alike, whether it counts as held in a hand included.
+// it, the drop crossing the take on the wire, or made once the server's take is on its way (the
+// client runs it after the drop: nothing of the other side runs while a player holds the card).
+// Both tables hold the card alike, whether it counts as held in a hand included.
 TEST(DirectPlayRules, ACardTakenWhileTheOtherPlayerDragsItEndsAlike) {
     const std::string game = "Parlour Cards.game";
     DirectGame g("direct-take-drag", game, 1, 2, {}, std::chrono::milliseconds(300));
     Referee referee(g);
     Player server(g, 0);
     Player client(g, 1);
-    for (const bool takeArrivesFirst : {false, true, false}) {
+    for (const bool releaseLater : {false, true, false}) {
         const std::string what =
-            takeArrivesFirst ? "the take arriving during the drag" : "the take crossing the drop";
+            releaseLater ? "the card let go once the server has taken it" : "the take crossing the drop";
         const std::string tag = client.LayCard();
         ASSERT_FALSE(tag.empty());
         client.Settle();
@@ -103,11 +104,13 @@ TEST(DirectPlayRules, ACardTakenWhileTheOtherPlayerDragsItEndsAlike) {
         const WidgetInfo* theirs = TableCard(server.S(), atServer, tag);
         ASSERT_NE(theirs, nullptr);
         ASSERT_TRUE(ChooseAt(server.S(), theirs->click, "Take the card"));
-        if (takeArrivesFirst)
+        // The take reaches the client while its player still holds the card: it runs once the
+        // card is let go, after the drop.
+        if (releaseLater)
             UntilSaved(
-                g.Client(), game,
+                g.Server(), game,
                 [&tag](const std::string& save) { return CardOwner(save, std::stoi(tag)) == 1; },
-                "the take to reach the client");
+                "the server to take the card");
         client.S().Input().MoveTo(Point{from.x + 60, from.y + 30});
         client.S().Input().Release(1);
         server.Settle();

@@ -2,8 +2,10 @@
 // sends, its error messages and the order in which received messages run.
 #include "net/NetSocket.h"
 #include "platform/Files.h"
+#include "platform/Form.h"
 #include "platform/Seams.h"
 #include "platform/Socket.h"
+#include "platform/TestDriver.h"
 #include "state/TableState.h"
 
 #include "TestSupport.h"
@@ -290,6 +292,23 @@ TEST_F(NetSocketTest, ReceivedMessagesRunInOrderAndNeverInsideAnother) {
     ASSERT_TRUE(PumpUntil([&] { return order.size() >= 6; })) << testing::PrintToString(order);
     EXPECT_THAT(order, ElementsAre("begin FIRST", "end FIRST", "begin SECOND", "end SECOND", "begin THIRD",
                                    "end THIRD"));
+}
+
+// What the other side sends waits while the player holds a mouse button: a drag under way ends
+// before a command runs into its middle or a message takes the mouse from it.
+TEST_F(NetSocketTest, NothingReceivedRunsWhileThePlayerHoldsAMouseButton) {
+    platform::Form table;
+    table.Move(0, 0, 3000, 2000);
+    table.Show();
+    ASSERT_TRUE(platform::testdriver::MouseDown(table, 1, 0, 300, 300));
+    peer_.SendData("CFLIP@#EnD!CHAT\xA7hello@#EnD!");
+    ASSERT_TRUE(PumpUntil([] { return NetReceivePending(); }));
+    for (int k = 0; k < 10; ++k)
+        platform::WaitForEvents(20);
+    EXPECT_THAT(received_, IsEmpty());
+    ASSERT_TRUE(platform::testdriver::MouseUp(table, 1, 0, 300, 300));
+    ASSERT_TRUE(PumpUntil([&] { return received_.size() >= 2; }));
+    EXPECT_THAT(received_, ElementsAre("CFLIP", "CHAT"));
 }
 
 TEST_F(NetSocketTest, AGameTransferMayBeLongOnlyWhileAllowedAndNothingElseEver) {

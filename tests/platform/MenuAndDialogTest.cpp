@@ -9,11 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -190,27 +188,16 @@ TEST(Menu, ItemsMayOutliveTheirForm) {
     EXPECT_EQ(file.Items().size(), 1u);
 }
 
-// A message that comes while the player holds a mouse button (the other side's command arriving
-// mid-drag) waits until the button is let go, after those that came before it: a modal box would
-// take the mouse from the drag, whose drop then never came.
-TEST(Messages, AMessageThatComesWhileAButtonIsHeldShowsOnceItIsLetGo) {
-    testsupport::MessageRecorder messages;
+// A button pressed on a window of the program is held until it is let go.
+TEST(HeldButton, AButtonPressedOnAWindowIsHeldUntilLetGo) {
     Form form;
     form.Move(0, 0, 3000, 2000);
     form.Show();
-    ASSERT_TRUE(drive::HoldButton(form, true));
-    ShowMessage("first");
-    ShowMessage("second");
-    PumpEvents();
-    EXPECT_TRUE(messages.Messages().empty());
-    ASSERT_TRUE(drive::HoldButton(form, false));
-    ShowMessage("third");
-    EXPECT_TRUE(messages.Messages().empty()) << "shown after those that wait";
-    for (int k = 0; k < 500 && messages.Messages().size() < 3; ++k) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        PumpEvents();
-    }
-    EXPECT_EQ(messages.Messages(), (std::vector<std::string>{"first", "second", "third"}));
-    ShowMessage("fourth");
-    EXPECT_EQ(messages.Messages().back(), "fourth") << "with no button held a message shows at once";
+    EXPECT_FALSE(PlayerHoldsMouseButton());
+    ASSERT_TRUE(drive::MouseDown(form, 1, 0, 300, 300));
+    EXPECT_TRUE(PlayerHoldsMouseButton());
+    drive::MouseMove(form, 1, 0, 450, 300);
+    EXPECT_TRUE(PlayerHoldsMouseButton());
+    ASSERT_TRUE(drive::MouseUp(form, 1, 0, 450, 300));
+    EXPECT_FALSE(PlayerHoldsMouseButton());
 }
