@@ -480,7 +480,15 @@ void PlaceCardOnTable(std::int16_t control, std::int16_t card) {
     const DeckRecord* deck = IsDeckSlot(c.deck) ? &Game.decks[c.deck] : nullptr;
     if (deck && deck->zoom != 100.0f && (c.keptFaceDown == kFalse || HasCardBackProperty(card)))
         image->zoom(CardZoom(*image, deck->zoom));
-    if (c.keptFaceDown == kFalse && c.rotation != 0) RotateCard(control, c.rotation);
+    // Only the picture turns, to the angle the card lies at, and the turn is logged as any turn of a
+    // card: the markers on it stay where they lie. A card taken from a hand shows its face anew only
+    // on the side that had not seen it; laying the markers again there, from where they were first
+    // dropped (a counter since grown wider), put them elsewhere than on the other table.
+    if (c.keptFaceDown == kFalse && c.rotation != 0) {
+        image->rotation(c.rotation);
+        image->Refresh();
+        LogCardRotated(card);
+    }
 }
 
 void PlaceOnPlayCards() {

@@ -4,9 +4,11 @@
 
 #include "platform/Picture.h"
 #include "state/CardStore.h"
+#include "state/CardTransitions.h"
 #include "state/LogStore.h"
 #include "state/MarkersMgmt.h"
 #include "state/ZOrder.h"
+#include "table/CardActions.h"
 #include "table/CarriedMarkers.h"
 #include "table/SelectionMgmt.h"
 
@@ -421,3 +423,27 @@ TEST_F(CarriedMarkersTest, ANumericalMarkerOnAnotherSeatsHandIsHiddenAnImageMark
 }
 
 } // namespace
+
+// A card taken from another seat's hand, whose face this side had not seen, shows its face turned
+// as the card lies; the markers on it stay where they lie. The other side, whose player saw the face
+// already, shows nothing anew: had the markers been laid again from where they were first dropped
+// (a counter since grown wider), the two tables would keep them apart.
+TEST_F(CarriedMarkersTest, ACardTakenWhoseFaceShowsAnewKeepsItsMarkersWhereTheyLie) {
+    const std::int16_t bobs = tabletest::DealtCardOf(2);
+    const std::int16_t control = Cards[bobs].controlIndex;
+    RotateCard(control, 90);
+    ShowFace(bobs, false);
+    const Rect card = RectOf(Card(control));
+    platform::ControlSurface& num = NumMarker(0, {card.left + 300, card.top + 300, 150, 150});
+    AttachNumericalMarker(0);
+    ASSERT_EQ(num.Tag(), std::to_string(control));
+    // The counter's caption grew: the marker is wider where it lies.
+    num.Move(num.Left(), num.Top(), 240, 150);
+    const int left = num.Left(), top = num.Top();
+    table.cardActions->TakeCard_body(control, bobs, 1);
+    EXPECT_EQ(Cards[bobs].owner, 1);
+    EXPECT_NE(Cards[bobs].faceShown, kFalse) << "the face shows anew";
+    EXPECT_EQ(Cards[bobs].rotation, 90);
+    EXPECT_EQ(num.Left(), left);
+    EXPECT_EQ(num.Top(), top);
+}
