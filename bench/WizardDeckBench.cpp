@@ -138,8 +138,11 @@ int main(int argc, char** argv) {
     {
         wizard::MainForm window;
         g_window = &window;
-        window.NameTXT->SetText(kGame);
-        window.LoadDeckData("COMMON 1");
+        // As an author opens the game at its first deck ("wizard Big.game 4"): the window shown,
+        // then the game read into it; saving its deck then writes into the game the window shows
+        // without asking whether to drop anything.
+        window.Show();
+        window.OpenAt(kGame + ".game", 4);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         g_window = nullptr;
     }
