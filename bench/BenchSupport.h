@@ -152,16 +152,42 @@ class MessageLog {
     int count_ = 0;
 };
 
+// Whether the program runs once through (`--smoke` on its command line): every benchmark for one
+// iteration, no ratio judged. The test suite runs each program so, so that a benchmark that no
+// longer runs the work it names (a refused fixture, a message box) fails the suite the day it
+// breaks; the figures are scripts/bench's alone.
+inline bool& SmokeRun() {
+    static bool smoke = false;
+    return smoke;
+}
+inline bool Smoke() {
+    return SmokeRun();
+}
+
 // Hands the command line to Google Benchmark, adding the default number of repetitions (and a
-// report of their statistics only) unless the command line asks for something else.
+// report of their statistics only) unless the command line asks for something else. `--smoke`
+// asks for one repetition of one iteration of each benchmark (see Smoke).
 inline void Initialize(int& argc, char**& argv, int repetitions) {
     static std::vector<std::string> added;
     static std::vector<char*> args;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--smoke") {
+            SmokeRun() = true;
+            for (int k = i; k + 1 <= argc; ++k)
+                argv[k] = argv[k + 1];
+            --argc;
+            break;
+        }
     auto given = [&](const char* flag) {
         for (int i = 1; i < argc; ++i)
             if (std::string(argv[i]).starts_with(flag)) return true;
         return false;
     };
+    if (Smoke()) {
+        repetitions = 1;
+        // The least time a benchmark runs for: any iteration lasts longer, so one is run.
+        if (!given("--benchmark_min_time")) added.push_back("--benchmark_min_time=0.000000001");
+    }
     if (!given("--benchmark_repetitions"))
         added.push_back("--benchmark_repetitions=" + std::to_string(repetitions));
     // Repetitions of the timed work and of its baseline take turns, so that both meet the same
@@ -346,11 +372,18 @@ inline void AddLeastRatio(std::vector<Ratio>& ratios, const MedianReporter& repo
     if (t > 0 && b > 0) ratios.push_back(Ratio{label, t / b, limit});
 }
 
-// Prints every ratio and gives the program's exit code: 1 when a ratio is above its limit, when
-// a benchmark failed or when a message was shown (the run did not do the work it claims to time).
+// Prints every ratio and gives the program's exit code: 1 when a ratio is above its limit (not in a
+// smoke run), when a benchmark failed or when a message was shown (the run did not do the work it
+// claims to time).
 inline int Finish(const std::vector<Ratio>& ratios, const MedianReporter& reporter, const MessageLog& log) {
     bool above = false;
     for (const Ratio& r : ratios) {
+        // One iteration says nothing of a ratio: it is shown, not judged.
+        if (Smoke()) {
+            std::printf("once through: %s = %.2f (limit %g, not judged)\n", r.label.c_str(), r.value,
+                        r.limit);
+            continue;
+        }
         std::printf("ratio: %s = %.2f (limit %g)\n", r.label.c_str(), r.value, r.limit);
         above = above || !(r.value <= r.limit);
     }

@@ -25,7 +25,11 @@ std::unique_ptr<RunningGame> g_running;
 MainForm* g_table = nullptr;
 std::string g_game;
 
-constexpr auto kPeriod = std::chrono::seconds(10);
+// Ten seconds; a fifth of a second once through (see benchsupport::Smoke).
+std::chrono::steady_clock::duration Period() {
+    if (benchsupport::Smoke()) return std::chrono::milliseconds(200);
+    return std::chrono::seconds(10);
+}
 
 // The event loop runs as the program's would, for the whole period.
 void RunEventsFor(std::chrono::steady_clock::duration period) {
@@ -63,7 +67,7 @@ HandForm& OpenHand(bool hovering) {
 void HoverOnACard(benchmark::State& state) {
     HandForm& hand = OpenHand(true);
     for (auto _ : state)
-        RunEventsFor(kPeriod);
+        RunEventsFor(Period());
     if (!hand.CTipH) state.SkipWithError("no balloon was shown");
     UnloadHandForm(*g_running);
 }
@@ -75,7 +79,7 @@ BENCHMARK(HoverOnACard)
 void IdleWindow(benchmark::State& state) {
     HandForm& hand = OpenHand(false);
     for (auto _ : state)
-        RunEventsFor(kPeriod);
+        RunEventsFor(Period());
     if (hand.CTipH) state.SkipWithError("a balloon was shown");
     UnloadHandForm(*g_running);
 }
