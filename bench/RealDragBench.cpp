@@ -247,7 +247,9 @@ void Start(Drag& drag, const std::string& run, const std::string& game, const Fi
     s.Step("pressed");
     // A step's damage is the card's: the card follows the pointer there and back.
     const auto place = [&] {
-        const e2e::WidgetInfo* card = pressable(s.Now());
+        // The card points into the scene: the scene lives while it is read.
+        const e2e::Scene now = s.Now();
+        const e2e::WidgetInfo* card = pressable(now);
         if (!card) throw e2e::Failure(run + ": the card dragged is gone");
         return card->rect;
     };
