@@ -306,6 +306,8 @@ BENCHMARK(DragSmallCard)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterat
 
 int main(int argc, char** argv) {
     benchsupport::MessageLog log;
+    // The two programs' pictures and logs go into a folder of the benchmark's own.
+    e2e::SetTestName("RealDragBench");
     Files big, small;
     {
         benchsupport::OffscreenTable screen(argc, argv, 10, 10);

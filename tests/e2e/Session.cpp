@@ -71,9 +71,27 @@ std::string SanitizerReport(const std::string& log) {
     return "";
 }
 
+namespace {
+
+std::string& TestName() {
+    static std::string name;
+    return name;
+}
+
+} // namespace
+
+void SetTestName(const std::string& name) {
+    // A folder's name: a parameterised test's "/" would make folders within folders.
+    std::string folder = name;
+    for (char& c : folder)
+        if (c == '/' || c == ' ') c = '-';
+    TestName() = folder;
+}
+
 std::string OutputFolder() {
     const char* out = std::getenv("KARVEL_E2E_OUT");
-    return out && *out ? out : std::string(KARVEL_BUILD_DIR) + "/e2e";
+    const std::string base = out && *out ? out : std::string(KARVEL_BUILD_DIR) + "/e2e";
+    return TestName().empty() ? base : base + "/" + TestName();
 }
 
 Session::Session(const std::string& run, const std::string& program, std::vector<std::string> args, int width,

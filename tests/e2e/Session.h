@@ -30,8 +30,14 @@ struct Ended : Failure {
 // The sanitizer's report in a program's output, or "".
 std::string SanitizerReport(const std::string& log);
 
-// Where the runs write their pictures and logs: build/e2e (or $KARVEL_E2E_OUT).
+// Where the runs write their pictures and logs: build/e2e (or $KARVEL_E2E_OUT), in a folder of
+// the test that runs them when one is named (see SetTestName).
 std::string OutputFolder();
+// Names the test whose runs follow ("" none), so that each test keeps its runs' folders apart
+// from every other test's: tests run side by side may well start runs of the same name. The
+// end-to-end tests' main names each test as it starts; programs that use the driver alone name
+// themselves.
+void SetTestName(const std::string& name);
 
 class Session {
   public:
