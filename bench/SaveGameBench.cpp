@@ -1,11 +1,11 @@
-// Saved games: saving a full game costs at most three times writing the same bytes atomically,
-// the two timed in turns (see TimeInTurns), as the file system's work for both varies with what
-// other programs do.
+// Saved games: saving a full game costs at most three times writing the same bytes atomically.
 // Reading a save's header takes the whole record through the strict decoder (a save that does not
 // decode whole is an old one), so it is compared with reading the file and decoding its bytes once:
 // at most twice that; listing 200 saves with their games' descriptions at most twice reading and
-// decoding the 200 files. The bare reads are shown for scale: the reader copies a file about as
-// fast as memory does, so against them a ratio would time the decoder alone.
+// decoding the 200 files. Each ratio's two sides take turns within every iteration (see
+// TimeInTurns), as the file system's work for both varies with what other programs do. The bare
+// reads are shown for scale: the reader copies a file about as fast as memory does, so against
+// them a ratio would time the decoder alone.
 // The full game is one the program makes: dealt and played on the table window, so that the save
 // holds what a save of a game in play holds and passes the checks every save passes.
 #include "BenchSupport.h"
@@ -125,41 +125,13 @@ std::string SaveBytesOfTheGame() {
     return bytes;
 }
 
-void BM_SaveGameOfAFullGame(benchmark::State& state) {
-    for (auto _ : state)
-        if (!SaveGame("full.save")) state.SkipWithError("the game was not saved");
-}
-
-void BM_WriteTheSameBytesAtomically(benchmark::State& state) {
-    const std::string bytes = SaveBytesOfTheGame();
-    for (auto _ : state)
-        if (!platform::WriteFileAtomic(SaveFilePath("plain.save"), bytes)) state.SkipWithError("not written");
-}
-
-void BM_ReadSaveHeader(benchmark::State& state) {
-    for (auto _ : state)
-        if (ReadSaveHeader("full").empty()) state.SkipWithError("the save did not read");
-}
-
+// Shown for scale: the bare read of the file.
 void BM_ReadTheFile(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(platform::ReadFileBytes(SaveFilePath("full.save")));
 }
 
-// The file read and decoded into a record made once, as the listing does.
-void BM_ReadAndDecodeTheFile(benchmark::State& state) {
-    const auto record = NewSaveRecord();
-    std::string error;
-    for (auto _ : state)
-        if (ReadSaveFile("full.save", *record, error) != SaveReadResult::ok)
-            state.SkipWithError("the save did not decode");
-}
-
-void BM_ListTwoHundredSaves(benchmark::State& state) {
-    for (auto _ : state)
-        if (ListSavedGames().size() != kSaves + 2) state.SkipWithError("the saves were not all listed");
-}
-
+// Shown for scale: the bare reads of the 200 files.
 void BM_ReadTwoHundredSaves(benchmark::State& state) {
     const std::vector<std::string> files = platform::ListFiles(SaveFolder(), "*.save");
     for (auto _ : state)
@@ -167,14 +139,32 @@ void BM_ReadTwoHundredSaves(benchmark::State& state) {
             benchmark::DoNotOptimize(platform::ReadFileBytes(SaveFilePath(file)));
 }
 
-void BM_ReadAndDecodeTwoHundredSaves(benchmark::State& state) {
+// The header of the save read, and the file read and decoded into a record made once, as the
+// listing does, in turns.
+void BM_ReadSaveHeaderInTurns(benchmark::State& state) {
+    const auto record = NewSaveRecord();
+    std::string error;
+    bool read = true;
+    benchsupport::TimeInTurns(
+        state, [&] { read = !ReadSaveHeader("full").empty() && read; },
+        [&] { read = ReadSaveFile("full.save", *record, error) == SaveReadResult::ok && read; });
+    if (!read) state.SkipWithError("the save did not read");
+}
+
+// The save folder listed with the games' descriptions, and its 200 saves read and decoded, in
+// turns.
+void BM_ListTwoHundredSavesInTurns(benchmark::State& state) {
     const std::vector<std::string> files = platform::ListFiles(SaveFolder(), "*.save");
     const auto record = NewSaveRecord();
     std::string error;
-    for (auto _ : state)
-        for (const std::string& file : files)
-            if (ReadSaveFile(file, *record, error) != SaveReadResult::ok)
-                state.SkipWithError("a save did not decode");
+    bool read = true;
+    benchsupport::TimeInTurns(
+        state, [&] { read = ListSavedGames().size() == kSaves + 2 && read; },
+        [&] {
+            for (const std::string& file : files)
+                read = ReadSaveFile(file, *record, error) == SaveReadResult::ok && read;
+        });
+    if (!read) state.SkipWithError("the saves were not all listed or decoded");
 }
 
 // The save and the plain write of its bytes in turns, for the ratio of the two.
@@ -189,14 +179,10 @@ void BM_SaveGameInTurns(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SaveGameOfAFullGame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteTheSameBytesAtomically)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadSaveHeader)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadTheFile)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadAndDecodeTheFile)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ListTwoHundredSaves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTwoHundredSaves)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndDecodeTwoHundredSaves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSaveHeaderInTurns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListTwoHundredSavesInTurns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveGameInTurns)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -223,9 +209,9 @@ int main(int argc, char** argv) {
     std::vector<benchsupport::Ratio> ratios;
     benchsupport::AddTurnsRatio(ratios, reporter, "SaveGame of a full game / writing its bytes atomically",
                                 "BM_SaveGameInTurns", 3.0);
-    benchsupport::AddRatio(ratios, reporter, "ReadSaveHeader / reading and decoding the file",
-                           "BM_ReadSaveHeader", "BM_ReadAndDecodeTheFile", 2.0);
-    benchsupport::AddRatio(ratios, reporter, "listing 200 saves / reading and decoding them",
-                           "BM_ListTwoHundredSaves", "BM_ReadAndDecodeTwoHundredSaves", 2.0);
+    benchsupport::AddTurnsRatio(ratios, reporter, "ReadSaveHeader / reading and decoding the file",
+                                "BM_ReadSaveHeaderInTurns", 2.0);
+    benchsupport::AddTurnsRatio(ratios, reporter, "listing 200 saves / reading and decoding them",
+                                "BM_ListTwoHundredSavesInTurns", 2.0);
     return benchsupport::Finish(ratios, reporter, log);
 }
