@@ -270,8 +270,9 @@ class Player {
         return true;
     }
 
-    // Whatever the last gesture left waiting (a refusal, a question): answered.
-    std::vector<std::string> Settle() { return s_.AnswerDialogs(250); }
+    // Whatever the last gesture left waiting (a refusal, a question): answered, once the program
+    // has handled the gesture.
+    std::vector<std::string> Settle() { return s_.AnswerWhatItAsks(); }
 
   private:
     DirectGame& g_;
@@ -291,11 +292,8 @@ class Referee {
         std::vector<std::string> lines, fresh;
         const auto deadline = Clock::now() + std::chrono::seconds(4);
         do {
-            for (int side = 0; side < 2; ++side)
-                for (const std::string& m : g_.Side(side).AnswerDialogs(150))
-                    messages[side].push_back(m);
-            const std::string server = QuickSave(g_.Server(), g_.Game());
-            const std::string client = QuickSave(g_.Client(), g_.Game());
+            const std::string server = SaveAnswering(0, messages[0]);
+            const std::string client = SaveAnswering(1, messages[1]);
             lines = TableDifferences(server, client);
             fresh = News(lines);
         } while (!fresh.empty() && Clock::now() < deadline);
@@ -316,6 +314,22 @@ class Referee {
     }
 
   private:
+    // The side's quick save, once the messages it shows are answered (kept in `messages`): a
+    // command of the other side arrives when it arrives, and may bring one up before the save.
+    std::string SaveAnswering(int side, std::vector<std::string>& messages) {
+        Session& s = g_.Side(side);
+        for (int attempt = 0;; ++attempt) {
+            for (const std::string& m : s.AnswerWhatItAsks())
+                messages.push_back(m);
+            try {
+                return QuickSave(s, g_.Game());
+            } catch (const Failure&) {
+                // The save met a message that came meanwhile: answered, the save is made again.
+                if (attempt == 5 || !s.Now().Dialog()) throw;
+            }
+        }
+    }
+
     // The members that differ now and did not before: a member that differed before and differs
     // still is no news, whatever its values now.
     std::vector<std::string> News(const std::vector<std::string>& lines) const {

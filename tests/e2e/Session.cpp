@@ -287,14 +287,19 @@ std::string Session::Settle(Scene& scene) const {
         // The window itself, inside a window manager's frame: the program learns where the
         // manager put it some time after the screen shows it there. (What the program makes of
         // the frame's size may lag further, and is not where a click lands.)
-        bool shown = false;
+        bool shown = false, framed = true;
         std::string seen;
         for (const Shown& x : stacking) {
             if (x.title != w.title) continue;
+            // With a window manager, a window it has not taken yet is not where it stays.
             if (x.innerX == w.inner.x && x.innerY == w.inner.y && x.innerW == w.inner.w &&
-                x.innerH == w.inner.h) {
+                x.innerH == w.inner.h && (x.managed || !screen_->Managed())) {
                 shown = true;
                 w.frame = Rect{x.x, x.y, x.w, x.h};
+                // A window the screen shows in a frame whose frame the program has not learnt yet:
+                // once it learns it, it places the window and the windows docked by it again.
+                const bool inFrame = x.x != x.innerX || x.y != x.innerY || x.w != x.innerW || x.h != x.innerH;
+                framed = !(inFrame && w.Is("unframed"));
             }
             seen += " " + text(x.innerX, x.innerY, x.innerW, x.innerH);
         }
@@ -302,6 +307,9 @@ std::string Session::Settle(Scene& scene) const {
             unsettled += (unsettled.empty() ? "the screen does not show yet: " : ", ") + std::string("\"") +
                          w.title + "\" at " + text(w.inner.x, w.inner.y, w.inner.w, w.inner.h) +
                          ", the screen" + (seen.empty() ? " nowhere" : " at" + seen);
+        else if (!framed)
+            unsettled += (unsettled.empty() ? "" : ", ") +
+                         std::string("the program has not learnt the frame of \"") + w.title + "\"";
     }
     return unsettled;
 }
@@ -389,38 +397,63 @@ void Session::Choose(const std::string& path) {
     }
 }
 
+std::string Session::Answer(const Scene& scene, const std::string& button) {
+    const WindowInfo* dialog = scene.Dialog();
+    std::string text;
+    for (const WidgetInfo* w : scene.In(dialog->id, "QLabel"))
+        if (!w->text.empty()) text += (text.empty() ? "" : " ") + w->text;
+    const WidgetInfo* answer = nullptr;
+    const std::vector<std::string> choices =
+        button.empty() ? std::vector<std::string>{"OK", "Yes", "Open", "Save", "Close"}
+                       : std::vector<std::string>{button};
+    for (const std::string& choice : choices)
+        if (!answer) answer = scene.WithText(dialog->id, choice, "QPushButton");
+    if (!answer || !answer->click.Valid()) Fail("a dialog without a button to answer it", &scene);
+    const int id = dialog->id;
+    const std::string title = dialog->title;
+    screen_->Click(answer->click);
+    Until(
+        [&](const Scene& s) {
+            const WindowInfo* now = s.Dialog();
+            return !now || now->id != id;
+        },
+        "the dialog \"" + title + "\" to close");
+    return text;
+}
+
 std::vector<std::string> Session::AnswerDialogs(int settleMs, const std::string& button) {
     std::vector<std::string> texts;
     auto quietSince = Clock::now();
     while (Clock::now() - quietSince < std::chrono::milliseconds(settleMs)) {
         Scene scene = Now();
-        const WindowInfo* dialog = scene.Dialog();
-        if (!dialog) {
+        if (!scene.Dialog()) {
             Sleep(40);
             continue;
         }
-        std::string text;
-        for (const WidgetInfo* w : scene.In(dialog->id, "QLabel"))
-            if (!w->text.empty()) text += (text.empty() ? "" : " ") + w->text;
-        texts.push_back(text);
-        const WidgetInfo* answer = nullptr;
-        const std::vector<std::string> choices =
-            button.empty() ? std::vector<std::string>{"OK", "Yes", "Open", "Save", "Close"}
-                           : std::vector<std::string>{button};
-        for (const std::string& choice : choices)
-            if (!answer) answer = scene.WithText(dialog->id, choice, "QPushButton");
-        if (!answer || !answer->click.Valid()) Fail("a dialog without a button to answer it", &scene);
-        const int id = dialog->id;
-        const std::string title = dialog->title;
-        screen_->Click(answer->click);
-        Until(
-            [&](const Scene& s) {
-                const WindowInfo* now = s.Dialog();
-                return !now || now->id != id;
-            },
-            "the dialog \"" + title + "\" to close");
+        texts.push_back(Answer(scene, button));
         quietSince = Clock::now();
     }
+    return texts;
+}
+
+Scene Session::Handled() {
+    Scene scene = Now();
+    // Any window of the program's own takes the mark: the program reads all its windows' events
+    // in the one order the window system sent them.
+    for (const WindowInfo& w : scene.windows) {
+        if ((w.kind != "window" && w.kind != "dialog") || w.title.empty() || w.Is("minimised")) continue;
+        const std::uint32_t mark = ++marks_;
+        if (!screen_->Mark(w.title, mark)) continue;
+        return Until([mark](const Scene& now) { return now.mark >= mark; },
+                     "the program to handle the input sent to it");
+    }
+    return scene;
+}
+
+std::vector<std::string> Session::AnswerWhatItAsks(const std::string& button) {
+    std::vector<std::string> texts;
+    for (Scene scene = Handled(); scene.Dialog(); scene = Handled())
+        texts.push_back(Answer(scene, button));
     return texts;
 }
 

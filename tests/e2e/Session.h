@@ -84,8 +84,18 @@ class Session {
     // by the mouse; waits until every menu is closed.
     void Choose(const std::string& path);
     // Answers every message box and question that comes within `settleMs` (OK / Yes by default,
-    // "No" when asked); returns their texts.
+    // "No" when asked); returns their texts. For what another program may send meanwhile (the other
+    // side of direct play); what this program's own input brings is AnswerWhatItAsks's.
     std::vector<std::string> AnswerDialogs(int settleMs = 600, const std::string& button = "");
+    // Waits until the program has handled every input sent to it so far, and what that input
+    // queued in turn (a message it shows, a menu it opens), and returns that scene: the driver
+    // marks the program's input stream through the window system, which hands the program its
+    // events in the order they were sent, and the probe says which mark the program reached.
+    Scene Handled();
+    // Answers the messages and questions the program shows once it has handled the input sent to
+    // it, one after another until none comes (OK / Yes by default, or the button named); returns
+    // their texts.
+    std::vector<std::string> AnswerWhatItAsks(const std::string& button = "");
     // Clicks into a text box, as a player does before typing, and waits until the box has the
     // keys: a window manager gives a window the keyboard some time after it shows, and what is
     // typed before then goes to the window that had it.
@@ -112,6 +122,9 @@ class Session {
     // The probe's scene as it answers, whatever the screen shows yet.
     Scene Ask();
     void Fail(const std::string& what, const Scene* scene = nullptr);
+    // Answers the scene's dialog with the button (OK / Yes... when none is named) and waits until
+    // it closes; its text.
+    std::string Answer(const Scene& scene, const std::string& button);
     void CheckHealth();
     // Gives the scene's windows the frames the X server shows around them (the program's own idea
     // of a window manager's frame may lag or stay wrong) and returns those of its windows that the
@@ -130,6 +143,7 @@ class Session {
     int exitStatus_ = 0;
     bool ended_ = false;
     int shots_ = 0;
+    std::uint32_t marks_ = 0;
 };
 
 } // namespace e2e
