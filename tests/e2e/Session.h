@@ -60,7 +60,8 @@ class Session {
     const std::string& Folder() const { return folder_; }
 
     // What is on screen now, once the X server shows every window where the program says it is
-    // (see Until). A probe that does not answer for 10 s is a hung program.
+    // (see Until). A program that does not answer for a minute, or while it spends 10 s of its
+    // processor time, is hung: a busy machine may leave a working program a small share of a core.
     Scene Now();
     // Waits until the condition holds (60 s at most, longer for a slow sanitizer build) and the
     // X server shows each of the scene's windows where the program says it is, and returns that
@@ -121,6 +122,9 @@ class Session {
     void Start();
     // The probe's scene as it answers, whatever the screen shows yet.
     Scene Ask();
+    // The probe's answer to the request; fails the run when the program is hung (see Now), with
+    // `what` after the failure's words and the last scene seen.
+    std::string AskAlive(const std::string& request, const std::string& what, const Scene* last);
     void Fail(const std::string& what, const Scene* scene = nullptr);
     // Answers the scene's dialog with the button (OK / Yes... when none is named) and waits until
     // it closes; its text.

@@ -6,8 +6,8 @@
 //   karvel_monkey [--seconds N] [--seed N] [--log FILE]
 //   karvel_monkey --replay FILE
 //
-// A crash, a hang (no answer from the event loop for 10 s), a sanitizer or leak report ends it
-// with a failure and keeps the log.
+// A crash, a hang (no answer from the event loop for a minute, or while it spends 10 s of processor
+// time), a sanitizer or leak report ends it with a failure and keeps the log.
 //
 // Two-sided, it plays direct play: a server and a client of one bundled game at a time, connected
 // over the loopback, each event to one side or the other, and every few dozen events both tables
