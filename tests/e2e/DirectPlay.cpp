@@ -1,4 +1,5 @@
 #include "DirectPlay.h"
+#include "ReservedPort.h"
 
 #include "Table.h"
 
@@ -77,20 +78,9 @@ const WidgetInfo* DialogButton(const Scene& scene, const std::string& text) {
 }
 
 int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) throw Failure("no socket to find a free port");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        close(fd);
-        throw Failure("no free port on the loopback");
-    }
-    close(fd);
-    return ntohs(address.sin_port);
+    const int port = directplay::ReservedPort();
+    if (port == 0) throw Failure("no free port on the loopback");
+    return port;
 }
 
 void WriteDirectIni(const std::string& home, int port, const std::string& game, const std::string& nickname) {
