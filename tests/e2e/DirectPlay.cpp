@@ -161,12 +161,16 @@ std::vector<std::string> CalmTable(Session& s) {
     return texts;
 }
 
-std::optional<std::string> TryQuickSave(Session& s, const std::string& game, int timeoutMs) {
-    const std::string path = QuickSavePath(s, game);
+bool StartQuickSave(Session& s, const std::string& game) {
     std::error_code ignored;
-    fs::remove(path, ignored);
-    if (!TryFocusTable(s)) return std::nullopt;
+    fs::remove(QuickSavePath(s, game), ignored);
+    if (!TryFocusTable(s)) return false;
     s.Input().Key("F7");
+    return true;
+}
+
+std::optional<std::string> FinishQuickSave(Session& s, const std::string& game, int timeoutMs) {
+    const std::string path = QuickSavePath(s, game);
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!fs::exists(path)) {
         const Scene now = s.Now();
@@ -184,6 +188,11 @@ std::optional<std::string> TryQuickSave(Session& s, const std::string& game, int
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+std::optional<std::string> TryQuickSave(Session& s, const std::string& game, int timeoutMs) {
+    if (!StartQuickSave(s, game)) return std::nullopt;
+    return FinishQuickSave(s, game, timeoutMs);
 }
 
 std::string QuickSave(Session& s, const std::string& game) {

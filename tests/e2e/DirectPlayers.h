@@ -292,8 +292,7 @@ class Referee {
         std::vector<std::string> lines, fresh;
         const auto deadline = Clock::now() + std::chrono::seconds(4);
         do {
-            const std::string server = SaveAnswering(0, messages[0]);
-            const std::string client = SaveAnswering(1, messages[1]);
+            const auto [server, client] = SavesAnswering(messages);
             lines = TableDifferences(server, client);
             fresh = News(lines);
         } while (!fresh.empty() && Clock::now() < deadline);
@@ -314,19 +313,29 @@ class Referee {
     }
 
   private:
-    // The side's quick save, once the messages it shows are answered (kept in `messages`): a
-    // command of the other side arrives when it arrives, and may bring one up before the save.
-    std::string SaveAnswering(int side, std::vector<std::string>& messages) {
-        Session& s = g_.Side(side);
+    // Both sides' quick saves, made at once, once the messages each shows are answered (kept in
+    // `messages`): a command of the other side arrives when it arrives, and may bring one up before
+    // the save, which is then made again.
+    std::pair<std::string, std::string> SavesAnswering(std::vector<std::string> messages[2]) {
         for (int attempt = 0;; ++attempt) {
-            for (const std::string& m : s.AnswerWhatItAsks())
-                messages.push_back(m);
-            try {
-                return QuickSave(s, g_.Game());
-            } catch (const Failure&) {
-                // The save met a message that came meanwhile: answered, the save is made again.
-                if (attempt == 5 || !s.Now().Dialog()) throw;
+            bool started[2] = {false, false};
+            for (int side = 0; side < 2; ++side) {
+                for (const std::string& m : g_.Side(side).AnswerWhatItAsks())
+                    messages[side].push_back(m);
+                started[side] = StartQuickSave(g_.Side(side), g_.Game());
             }
+            try {
+                std::optional<std::string> saves[2];
+                for (int side = 0; side < 2; ++side)
+                    if (started[side]) saves[side] = FinishQuickSave(g_.Side(side), g_.Game(), 60000);
+                if (saves[0] && saves[1]) return {*saves[0], *saves[1]};
+                if (started[0] && started[1])
+                    throw Failure("F7 wrote no quick save to " +
+                                  QuickSavePath(g_.Side(saves[0] ? 1 : 0), g_.Game()));
+            } catch (const Failure&) {
+                if (attempt == 5 || !(g_.Side(0).Now().Dialog() || g_.Side(1).Now().Dialog())) throw;
+            }
+            if (attempt == 5) throw Failure("a message kept the tables from being saved");
         }
     }
 
