@@ -313,20 +313,22 @@ struct Turns {
 };
 
 // Times two pieces of work that take turns within each iteration, each by the CPU time of this
-// thread (or the wall clock, see Turns), and reports their ratio in each repetition as the
-// counter kTurnsRatio, with the mean time of a round of each as "timed" and "baseline". Two
-// benchmarks run apart meet a busy machine each at its own moments, even in interleaved
-// repetitions: a core whose twin runs another program, or caches another program left cold, slow
-// one repetition and not the other. Work in turns meets the same moments within milliseconds, so
-// the noise of the machine falls on both sides of the ratio alike. The two take turns at going
-// first; `before(piece)` runs untimed before each (piece 0 the timed work, 1 the baseline), to
-// bring about what the piece starts from.
+// thread (or the wall clock, see Turns), and reports the ratio of the best (least) iteration of
+// each in the repetition as the counter kTurnsRatio, with those least times of a round of each as
+// "timed" and "baseline". Two benchmarks run apart meet a busy machine each at its own moments,
+// even in interleaved repetitions: a core whose twin runs another program, or caches another
+// program left cold, slow one repetition and not the other. Work in turns meets the same moments
+// within milliseconds, so the noise of the machine falls on both sides of the ratio alike; and as
+// other programs only ever add to a piece's time, the best of its iterations is the piece's own.
+// The two take turns at going first; `before(piece)` runs untimed before each (piece 0 the timed
+// work, 1 the baseline), to bring about what the piece starts from.
 template <class Timed, class Baseline, class Before>
 void TimeInTurns(benchmark::State& state, Timed&& timed, Baseline&& baseline, Before&& before,
                  Turns turns = {}) {
-    double seconds[2] = {0, 0};
+    double best[2] = {0, 0};
     std::int64_t round = 0;
     const auto now = [&turns] { return turns.wall ? WallSeconds() : ThreadSeconds(); };
+    const double rounds = std::max(turns.rounds, 1);
     const auto measure = [&](int piece) {
         before(piece);
         const double start = now();
@@ -336,17 +338,17 @@ void TimeInTurns(benchmark::State& state, Timed&& timed, Baseline&& baseline, Be
             else
                 baseline();
         }
-        seconds[piece] += now() - start;
+        const double seconds = (now() - start) / rounds;
+        if (round == 1 || seconds < best[piece]) best[piece] = seconds;
     };
     for (auto _ : state) {
         const int first = static_cast<int>(round++ % 2);
         measure(first);
         measure(1 - first);
     }
-    if (seconds[1] > 0) state.counters[kTurnsRatio] = seconds[0] / seconds[1];
-    const double rounds = std::max(turns.rounds, 1);
-    state.counters["timed"] = benchmark::Counter(seconds[0] / rounds, benchmark::Counter::kAvgIterations);
-    state.counters["baseline"] = benchmark::Counter(seconds[1] / rounds, benchmark::Counter::kAvgIterations);
+    if (best[1] > 0) state.counters[kTurnsRatio] = best[0] / best[1];
+    state.counters["timed"] = best[0];
+    state.counters["baseline"] = best[1];
 }
 
 template <class Timed, class Baseline>
@@ -355,7 +357,8 @@ void TimeInTurns(benchmark::State& state, Timed&& timed, Baseline&& baseline, Tu
         state, timed, baseline, [](int) {}, turns);
 }
 
-// The median over the repetitions of the ratio a benchmark timing in turns reports.
+// The median over the repetitions of the ratio a benchmark timing in turns reports (each the
+// ratio of its sides' best iterations).
 inline void AddTurnsRatio(std::vector<Ratio>& ratios, const MedianReporter& reporter,
                           const std::string& label, const std::string& benchmark, double limit) {
     const double r = reporter.CounterMedian(benchmark, kTurnsRatio);

@@ -8,7 +8,8 @@
 // to the first damage of the screen it causes: the program has then taken the event, moved the
 // card, painted the table where it changed and sent the pixels to the screen. Each timed figure is
 // the median of a batch of steps; the program's CPU time (all its threads) a step shows beside it.
-// The batches of the two programs take turns within every iteration (see TimeInTurns).
+// The batches of the two programs take turns within every iteration, and a repetition's figure is
+// the ratio of each side's best batch (see TimeInTurns).
 // Limit: the big-card step at most 1.5 times the small-card step, the cost following the area the
 // step changes rather than the size of the card's frame or the cards under it.
 #include "BenchSupport.h"
@@ -290,9 +291,9 @@ double Median(std::vector<double> values) {
 
 // A batch of steps of the big card and one of the small card in turns (each goes first every
 // other iteration): the two programs meet the same moments of the machine. The ratio of their
-// median steps in the repetition is its figure (see TimeInTurns).
+// best batches' median steps in the repetition is its figure (see TimeInTurns).
 void DragInTurns(benchmark::State& state) {
-    double seconds[2] = {0, 0}, cpu[2] = {0, 0};
+    double best[2] = {0, 0}, cpu[2] = {0, 0};
     Drag* drags[2] = {&g_big, &g_small};
     int round = 0;
     for (auto _ : state) {
@@ -304,7 +305,7 @@ void DragInTurns(benchmark::State& state) {
                 state.SkipWithError("a step of the drag reached no screen");
                 return;
             }
-            seconds[side] += step;
+            if (round == 0 || step < best[side]) best[side] = step;
             both += step;
         }
         ++round;
@@ -313,9 +314,9 @@ void DragInTurns(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     for (int side = 0; side < 2; ++side)
         drags[side]->cpu.push_back(cpu[side] / n);
-    state.counters[benchsupport::kTurnsRatio] = seconds[0] / seconds[1];
-    state.counters["timed"] = benchmark::Counter(seconds[0], benchmark::Counter::kAvgIterations);
-    state.counters["baseline"] = benchmark::Counter(seconds[1], benchmark::Counter::kAvgIterations);
+    state.counters[benchsupport::kTurnsRatio] = best[0] / best[1];
+    state.counters["timed"] = best[0];
+    state.counters["baseline"] = best[1];
 }
 BENCHMARK(DragInTurns)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(4);
 
