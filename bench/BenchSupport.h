@@ -1,7 +1,8 @@
 // What every benchmark program shares: a fresh temporary program folder, messages recorded instead
-// of shown, repetitions that the command line may change, the median time of each benchmark, and
-// the closing lines "ratio: <label> = <value> (limit <limit>)" with the exit code scripts/bench
-// reads (1 when a ratio is above its limit).
+// of shown, repetitions that the command line may change, the timing of a ratio's two sides in
+// turns, the median of each benchmark and counter, and the closing lines "ratio: <label> =
+// <value> (limit <limit>)" with the exit code scripts/bench reads (1 when a ratio is above its
+// limit).
 #pragma once
 
 #include "platform/Application.h"
@@ -152,16 +153,42 @@ class MessageLog {
     int count_ = 0;
 };
 
+// Whether the program runs once through (`--smoke` on its command line): every benchmark for one
+// iteration, no ratio judged. The test suite runs each program so, so that a benchmark that no
+// longer runs the work it names (a refused fixture, a message box) fails the suite the day it
+// breaks; the figures are scripts/bench's alone.
+inline bool& SmokeRun() {
+    static bool smoke = false;
+    return smoke;
+}
+inline bool Smoke() {
+    return SmokeRun();
+}
+
 // Hands the command line to Google Benchmark, adding the default number of repetitions (and a
-// report of their statistics only) unless the command line asks for something else.
+// report of their statistics only) unless the command line asks for something else. `--smoke`
+// asks for one repetition of one iteration of each benchmark (see Smoke).
 inline void Initialize(int& argc, char**& argv, int repetitions) {
     static std::vector<std::string> added;
     static std::vector<char*> args;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--smoke") {
+            SmokeRun() = true;
+            for (int k = i; k + 1 <= argc; ++k)
+                argv[k] = argv[k + 1];
+            --argc;
+            break;
+        }
     auto given = [&](const char* flag) {
         for (int i = 1; i < argc; ++i)
             if (std::string(argv[i]).starts_with(flag)) return true;
         return false;
     };
+    if (Smoke()) {
+        repetitions = 1;
+        // The least time a benchmark runs for: any iteration lasts longer, so one is run.
+        if (!given("--benchmark_min_time")) added.push_back("--benchmark_min_time=0.000000001");
+    }
     if (!given("--benchmark_repetitions"))
         added.push_back("--benchmark_repetitions=" + std::to_string(repetitions));
     // Repetitions of the timed work and of its baseline take turns, so that both meet the same
@@ -180,9 +207,9 @@ inline void Initialize(int& argc, char**& argv, int repetitions) {
 }
 
 // Prints the usual table and keeps, for each benchmark (name and arguments), the median CPU time
-// of its repetitions in seconds: the median aggregate when there is one, else the median of the
-// single runs it saw. CPU time, so that other work on a busy machine does not count as ours; the
-// median wall time beside it, for work that other threads do for ours (Qt's painting threads).
+// of its repetitions in seconds (the median aggregate when there is one, else the median of the
+// single runs it saw: CPU time, so that other work on a busy machine does not count as ours), and
+// the median and the least of each counter, where the ratios of work timed in turns are.
 class MedianReporter : public benchmark::ConsoleReporter {
   public:
     // Without colours: scripts/bench reads the lines that follow the table.
@@ -196,20 +223,18 @@ class MedianReporter : public benchmark::ConsoleReporter {
             }
             const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
             const double seconds = run.GetAdjustedCPUTime() / unit;
-            const double wall = run.GetAdjustedRealTime() / unit;
             const std::string key = KeyOf(run);
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median") {
                     medians_[key] = seconds;
-                    wallMedians_[key] = wall;
                     for (const auto& [name, counter] : run.counters)
                         counterMedians_[key + "|" + name] = counter.value;
                 } else if (run.aggregate_name == kLeast) {
-                    least_[key] = seconds;
+                    for (const auto& [name, counter] : run.counters)
+                        counterLeast_[key + "|" + name] = counter.value;
                 }
             } else {
                 singles_[key].push_back(seconds);
-                wallSingles_[key].push_back(wall);
                 for (const auto& [name, counter] : run.counters)
                     counterSingles_[key + "|" + name].push_back(counter.value);
             }
@@ -222,16 +247,14 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
     // The median time in seconds of "name" or "name/arg:value..."; 0 when it did not run.
     double Median(const std::string& key) const { return MedianOf(medians_, singles_, key); }
-    // The same in wall time.
-    double WallMedian(const std::string& key) const { return MedianOf(wallMedians_, wallSingles_, key); }
     // The median over the repetitions of a counter the benchmark reports; 0 when it did not run.
     double CounterMedian(const std::string& key, const std::string& counter) const {
         return MedianOf(counterMedians_, counterSingles_, key + "|" + counter);
     }
-    // The least CPU time of its repetitions, for a benchmark that asked for it; 0 otherwise.
-    double Least(const std::string& key) const {
-        const auto l = least_.find(key);
-        return l == least_.end() ? 0 : l->second;
+    // The least over the repetitions of a counter, for a benchmark that asked for it; 0 otherwise.
+    double CounterLeast(const std::string& key, const std::string& counter) const {
+        const auto l = counterLeast_.find(key + "|" + counter);
+        return l == counterLeast_.end() ? 0 : l->second;
     }
     // A benchmark stopped with an error.
     bool Failed() const { return failed_; }
@@ -252,8 +275,8 @@ class MedianReporter : public benchmark::ConsoleReporter {
         return run.run_name.args.empty() ? run.run_name.function_name
                                          : run.run_name.function_name + "/" + run.run_name.args;
     }
-    std::map<std::string, double> medians_, wallMedians_, least_, counterMedians_;
-    std::map<std::string, std::vector<double>> singles_, wallSingles_, counterSingles_;
+    std::map<std::string, double> medians_, counterMedians_, counterLeast_;
+    std::map<std::string, std::vector<double>> singles_, counterSingles_;
     bool failed_ = false;
 };
 
@@ -264,20 +287,6 @@ struct Ratio {
     double limit;
 };
 
-// The ratio of two medians; nothing when a filter left either benchmark out.
-inline void AddRatio(std::vector<Ratio>& ratios, const MedianReporter& reporter, const std::string& label,
-                     const std::string& timed, const std::string& baseline, double limit) {
-    const double t = reporter.Median(timed), b = reporter.Median(baseline);
-    if (t > 0 && b > 0) ratios.push_back(Ratio{label, t / b, limit});
-}
-
-// The same with the median wall times.
-inline void AddWallRatio(std::vector<Ratio>& ratios, const MedianReporter& reporter, const std::string& label,
-                         const std::string& timed, const std::string& baseline, double limit) {
-    const double t = reporter.WallMedian(timed), b = reporter.WallMedian(baseline);
-    if (t > 0 && b > 0) ratios.push_back(Ratio{label, t / b, limit});
-}
-
 // The CPU time this thread has taken so far, in seconds.
 inline double ThreadSeconds() {
     timespec now{};
@@ -285,46 +294,71 @@ inline double ThreadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The time of the wall clock, in seconds.
+inline double WallSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The counters of a benchmark that times two pieces of work in turns (see TimeInTurns).
 inline constexpr const char* kTurnsRatio = "ratio";
 
+// How two pieces of work take turns: `rounds` of a piece a turn (work of a microsecond or less
+// would time the clock), by this thread's CPU time or, where other threads work for ours (Qt's
+// painting threads), by the wall clock.
+struct Turns {
+    int rounds = 1;
+    bool wall = false;
+};
+
 // Times two pieces of work that take turns within each iteration, each by the CPU time of this
-// thread, and reports their ratio in each repetition as the counter kTurnsRatio, with the mean
-// time of each as "timed" and "baseline". Two benchmarks run apart meet a busy machine each at
-// its own moments, even in interleaved repetitions: a core whose twin runs another program, or
-// caches another program left cold, slow one repetition and not the other. Work in turns meets
-// the same moments within milliseconds, so the noise of the machine falls on both sides of the
-// ratio alike. The two take turns at going first; `before(piece)` runs untimed before each
-// (piece 0 the timed work, 1 the baseline), to bring about what the piece starts from.
+// thread (or the wall clock, see Turns), and reports the ratio of the best (least) iteration of
+// each in the repetition as the counter kTurnsRatio, with those least times of a round of each as
+// "timed" and "baseline". Two benchmarks run apart meet a busy machine each at its own moments,
+// even in interleaved repetitions: a core whose twin runs another program, or caches another
+// program left cold, slow one repetition and not the other. Work in turns meets the same moments
+// within milliseconds, so the noise of the machine falls on both sides of the ratio alike; and as
+// other programs only ever add to a piece's time, the best of its iterations is the piece's own.
+// The two take turns at going first; `before(piece)` runs untimed before each (piece 0 the timed
+// work, 1 the baseline), to bring about what the piece starts from.
 template <class Timed, class Baseline, class Before>
-void TimeInTurns(benchmark::State& state, Timed&& timed, Baseline&& baseline, Before&& before) {
-    double seconds[2] = {0, 0};
+void TimeInTurns(benchmark::State& state, Timed&& timed, Baseline&& baseline, Before&& before,
+                 Turns turns = {}) {
+    double best[2] = {0, 0};
     std::int64_t round = 0;
+    const auto now = [&turns] { return turns.wall ? WallSeconds() : ThreadSeconds(); };
+    const double rounds = std::max(turns.rounds, 1);
     const auto measure = [&](int piece) {
         before(piece);
-        const double start = ThreadSeconds();
-        if (piece == 0)
-            timed();
-        else
-            baseline();
-        seconds[piece] += ThreadSeconds() - start;
+        const double start = now();
+        for (int k = 0; k < turns.rounds; ++k) {
+            if (piece == 0)
+                timed();
+            else
+                baseline();
+        }
+        const double seconds = (now() - start) / rounds;
+        if (round == 1 || seconds < best[piece]) best[piece] = seconds;
     };
     for (auto _ : state) {
         const int first = static_cast<int>(round++ % 2);
         measure(first);
         measure(1 - first);
     }
-    if (seconds[1] > 0) state.counters[kTurnsRatio] = seconds[0] / seconds[1];
-    state.counters["timed"] = benchmark::Counter(seconds[0], benchmark::Counter::kAvgIterations);
-    state.counters["baseline"] = benchmark::Counter(seconds[1], benchmark::Counter::kAvgIterations);
+    if (best[1] > 0) state.counters[kTurnsRatio] = best[0] / best[1];
+    state.counters["timed"] = best[0];
+    state.counters["baseline"] = best[1];
 }
 
 template <class Timed, class Baseline>
-void TimeInTurns(benchmark::State& state, Timed&& timed, Baseline&& baseline) {
-    TimeInTurns(state, timed, baseline, [](int) {});
+void TimeInTurns(benchmark::State& state, Timed&& timed, Baseline&& baseline, Turns turns = {}) {
+    TimeInTurns(
+        state, timed, baseline, [](int) {}, turns);
 }
 
-// The median over the repetitions of the ratio a benchmark timing in turns reports.
+// The median over the repetitions of the ratio a benchmark timing in turns reports (each the
+// ratio of its sides' best iterations).
 inline void AddTurnsRatio(std::vector<Ratio>& ratios, const MedianReporter& reporter,
                           const std::string& label, const std::string& benchmark, double limit) {
     const double r = reporter.CounterMedian(benchmark, kTurnsRatio);
@@ -338,19 +372,27 @@ inline double LeastOf(const std::vector<double>& times) {
     return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
 }
 
-// The ratio of the least times of two benchmarks that report them.
-inline void AddLeastRatio(std::vector<Ratio>& ratios, const MedianReporter& reporter,
-                          const std::string& label, const std::string& timed, const std::string& baseline,
-                          double limit) {
-    const double t = reporter.Least(timed), b = reporter.Least(baseline);
+// The ratio of the least times of the two sides of a benchmark timing in turns that reports its
+// least repetition (see LeastOf): the least of each side over the repetitions.
+inline void AddTurnsLeastRatio(std::vector<Ratio>& ratios, const MedianReporter& reporter,
+                               const std::string& label, const std::string& benchmark, double limit) {
+    const double t = reporter.CounterLeast(benchmark, "timed"),
+                 b = reporter.CounterLeast(benchmark, "baseline");
     if (t > 0 && b > 0) ratios.push_back(Ratio{label, t / b, limit});
 }
 
-// Prints every ratio and gives the program's exit code: 1 when a ratio is above its limit, when
-// a benchmark failed or when a message was shown (the run did not do the work it claims to time).
+// Prints every ratio and gives the program's exit code: 1 when a ratio is above its limit (not in a
+// smoke run), when a benchmark failed or when a message was shown (the run did not do the work it
+// claims to time).
 inline int Finish(const std::vector<Ratio>& ratios, const MedianReporter& reporter, const MessageLog& log) {
     bool above = false;
     for (const Ratio& r : ratios) {
+        // One iteration says nothing of a ratio: it is shown, not judged.
+        if (Smoke()) {
+            std::printf("once through: %s = %.2f (limit %g, not judged)\n", r.label.c_str(), r.value,
+                        r.limit);
+            continue;
+        }
         std::printf("ratio: %s = %.2f (limit %g)\n", r.label.c_str(), r.value, r.limit);
         above = above || !(r.value <= r.limit);
     }

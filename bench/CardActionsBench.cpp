@@ -1,6 +1,7 @@
 // The card actions on a full table: the pile operations of a 500-card deck against one pass over
 // the card table; select all, the rectangle and clear over 500 cards against toggling their 500
 // selection halos; and one step of dragging 500 selected cards against moving 500 bare controls.
+// Each operation and its baseline take turns within every iteration (see TimeInTurns).
 #include "BenchSupport.h"
 
 #include "controls/TranspImg.h"
@@ -40,44 +41,27 @@ void NewGame() {
     Game.GamePhase = kPhasePlaying;
 }
 
-// ---- piles ----
+// ---- piles: each operation and one pass over the card table in turns ----
 
-void CardTablePass(benchmark::State& state) {
-    NewGame();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CountPileCards(0, false));
+void CardTablePass() {
+    benchmark::DoNotOptimize(CountPileCards(0, false));
 }
-BENCHMARK(CardTablePass);
 
-void ListPile(benchmark::State& state) {
+// A pile operation against the pass, on a fresh deck of 500 cards, twenty rounds a turn: one
+// round of either takes a microsecond or less.
+template <class Operation> void PileInTurns(benchmark::State& state, Operation operation) {
     NewGame();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ListDrawPileCards(0, kCards + 1));
+    benchsupport::TimeInTurns(state, operation, CardTablePass, benchsupport::Turns{.rounds = 20});
 }
-BENCHMARK(ListPile);
-
-void FindTopCard(benchmark::State& state) {
-    NewGame();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(IsDeckEmpty(0));
-        benchmark::DoNotOptimize(FindCard(0, Game.nextDrawPositions[0], false));
-    }
-}
-BENCHMARK(FindTopCard);
-
-void MoveTopToBottom(benchmark::State& state) {
-    NewGame();
-    for (auto _ : state)
-        g_table->cardActions->Move2BottomOfDrawDeck_body(FindCard(0, Game.nextDrawPositions[0], false));
-}
-BENCHMARK(MoveTopToBottom);
-
-void ReshuffleDrawPile(benchmark::State& state) {
-    NewGame();
-    for (auto _ : state)
-        ShuffleDeck(0, false, true);
-}
-BENCHMARK(ReshuffleDrawPile);
+BENCHMARK_CAPTURE(PileInTurns, ListPile, [] { benchmark::DoNotOptimize(ListDrawPileCards(0, kCards + 1)); });
+BENCHMARK_CAPTURE(PileInTurns, FindTopCard, [] {
+    benchmark::DoNotOptimize(IsDeckEmpty(0));
+    benchmark::DoNotOptimize(FindCard(0, Game.nextDrawPositions[0], false));
+});
+BENCHMARK_CAPTURE(PileInTurns, MoveTopToBottom, [] {
+    g_table->cardActions->Move2BottomOfDrawDeck_body(FindCard(0, Game.nextDrawPositions[0], false));
+});
+BENCHMARK_CAPTURE(PileInTurns, ReshuffleDrawPile, [] { ShuffleDeck(0, false, true); });
 
 // ---- selection and group drag, on 500 drawn cards ----
 
@@ -98,60 +82,64 @@ std::vector<controls::TranspImg*> CardControls() {
     return controls;
 }
 
-void ToggleHalos(benchmark::State& state) {
-    const std::vector<controls::TranspImg*> controls = CardControls();
-    for (auto _ : state) {
-        for (controls::TranspImg* image : controls)
-            image->selected(true);
-        for (controls::TranspImg* image : controls)
-            image->selected(false);
-    }
+// Every card's halo drawn and taken away again, control by control: what a selection of them
+// all cannot do without.
+void ToggleHalos(const std::vector<controls::TranspImg*>& controls) {
+    for (controls::TranspImg* image : controls)
+        image->selected(true);
+    for (controls::TranspImg* image : controls)
+        image->selected(false);
 }
-BENCHMARK(ToggleHalos)->Unit(benchmark::kMillisecond);
 
 void SelectAllAndClear(benchmark::State& state) {
-    DrawEverything();
-    for (auto _ : state) {
-        SelectAllCards();
-        ClearSelection();
-    }
+    const std::vector<controls::TranspImg*> controls = CardControls();
+    benchsupport::TimeInTurns(
+        state,
+        [] {
+            SelectAllCards();
+            ClearSelection();
+        },
+        [&] { ToggleHalos(controls); });
     if (CountSelectedCards() != 0) state.SkipWithError("selection left");
 }
 BENCHMARK(SelectAllAndClear)->Unit(benchmark::kMillisecond);
 
 void RubberBandAndClear(benchmark::State& state) {
-    DrawEverything();
-    for (auto _ : state) {
-        StartRubberBand(0, 0);
-        UpdateRubberBand(30000, 30000);
-        SelectCardsInRubberBand(30000, 30000);
-        ClearSelection();
-    }
+    const std::vector<controls::TranspImg*> controls = CardControls();
+    benchsupport::TimeInTurns(
+        state,
+        [] {
+            StartRubberBand(0, 0);
+            UpdateRubberBand(30000, 30000);
+            SelectCardsInRubberBand(30000, 30000);
+            ClearSelection();
+        },
+        [&] { ToggleHalos(controls); });
+    if (CountSelectedCards() != 0) state.SkipWithError("selection left");
 }
 BENCHMARK(RubberBandAndClear)->Unit(benchmark::kMillisecond);
 
-void MoveBareControls(benchmark::State& state) {
-    const std::vector<controls::TranspImg*> controls = CardControls();
-    int step = 15;
-    for (auto _ : state) {
-        for (controls::TranspImg* image : controls)
-            image->Surface().Move(image->Surface().Left() + step, image->Surface().Top() + step);
-        step = -step;
-    }
-}
-BENCHMARK(MoveBareControls)->Unit(benchmark::kMillisecond);
-
+// One step of dragging the 500 selected cards against moving their 500 controls by the same step
+// directly. The selection stays made throughout: a step right after it is made or cleared draws
+// what it changed, which neither side of the ratio is about.
 void DragSelection(benchmark::State& state) {
-    DrawEverything();
+    const std::vector<controls::TranspImg*> controls = CardControls();
     SelectAllCards();
     int step = 15;
-    for (auto _ : state) {
-        // The dragged card itself moves too, as the mouse handler moves it.
-        controls::TranspImg* dragged = g_table->crd(Cards[1].controlIndex);
-        dragged->Surface().Move(dragged->Surface().Left() + step, dragged->Surface().Top() + step);
-        DragSelectedCards(step, step, 1);
-        step = -step;
-    }
+    benchsupport::TimeInTurns(
+        state,
+        [&] {
+            // The dragged card itself moves too, as the mouse handler moves it.
+            controls::TranspImg* dragged = g_table->crd(Cards[1].controlIndex);
+            dragged->Surface().Move(dragged->Surface().Left() + step, dragged->Surface().Top() + step);
+            DragSelectedCards(step, step, 1);
+            step = -step;
+        },
+        [&] {
+            for (controls::TranspImg* image : controls)
+                image->Surface().Move(image->Surface().Left() + step, image->Surface().Top() + step);
+            step = -step;
+        });
     ClearSelection();
 }
 BENCHMARK(DragSelection)->Unit(benchmark::kMillisecond);
@@ -175,19 +163,17 @@ int main(int argc, char** argv) {
     g_running.reset();
     g_table = nullptr;
     std::vector<benchsupport::Ratio> ratios;
-    const char* pass = "CardTablePass";
-    benchsupport::AddRatio(ratios, reporter, "listing a 500-card pile / one pass over the cards", "ListPile",
-                           pass, 10);
-    benchsupport::AddRatio(ratios, reporter, "finding the top card / one pass", "FindTopCard", pass, 10);
-    benchsupport::AddRatio(ratios, reporter, "top card to the bottom / one pass", "MoveTopToBottom", pass,
-                           10);
-    benchsupport::AddRatio(ratios, reporter, "reshuffling the draw pile / one pass", "ReshuffleDrawPile",
-                           pass, 10);
-    benchsupport::AddRatio(ratios, reporter, "select all and clear / 500 halos on and off",
-                           "SelectAllAndClear", "ToggleHalos", 1.2);
-    benchsupport::AddRatio(ratios, reporter, "rectangle and clear / 500 halos on and off",
-                           "RubberBandAndClear", "ToggleHalos", 1.2);
-    benchsupport::AddRatio(ratios, reporter, "dragging 500 selected cards / moving 500 bare controls",
-                           "DragSelection", "MoveBareControls", 1.5);
+    for (const auto& [label, name] : {std::pair<const char*, const char*>{
+                                          "listing a 500-card pile / one pass over the cards", "ListPile"},
+                                      {"finding the top card / one pass", "FindTopCard"},
+                                      {"top card to the bottom / one pass", "MoveTopToBottom"},
+                                      {"reshuffling the draw pile / one pass", "ReshuffleDrawPile"}})
+        benchsupport::AddTurnsRatio(ratios, reporter, label, std::string("PileInTurns/") + name, 10);
+    benchsupport::AddTurnsRatio(ratios, reporter, "select all and clear / 500 halos on and off",
+                                "SelectAllAndClear", 1.2);
+    benchsupport::AddTurnsRatio(ratios, reporter, "rectangle and clear / 500 halos on and off",
+                                "RubberBandAndClear", 1.2);
+    benchsupport::AddTurnsRatio(ratios, reporter, "dragging 500 selected cards / moving 500 bare controls",
+                                "DragSelection", 1.5);
     return benchsupport::Finish(ratios, reporter, log);
 }

@@ -3,6 +3,7 @@
 // of both tables lie in a grid that overlaps them alike (each a quarter of its frame from the next),
 // and the dragged card, raised over the others, goes back and forth by one pixel in the middle of
 // its table. The step is timed in wall time: the window system may paint on threads of its own.
+// The steps of the two tables take turns within every iteration (see TimeInTurns).
 // Limit: the big-card step at most 1.5 times the small-card step, the cost following the area the
 // step changes rather than the size of what lies under it.
 #include "BenchSupport.h"
@@ -75,24 +76,20 @@ void Lay(Table& table, const std::vector<std::string>& faces, int width, int hei
     platform::PumpEvents();
 }
 
-void DragStep(benchmark::State& state, Table& table) {
+// One step of the table's dragged card, back and forth by one pixel, painted.
+void DragStep(Table& table) {
     platform::ControlSurface& card = table.dragged->Surface();
-    for (auto _ : state) {
-        const int d = (table.step++ % 2 == 0) ? 15 : -15;
-        card.Move(card.Left() + d, card.Top() + d);
-        platform::PumpEvents();
-    }
+    const int d = (table.step++ % 2 == 0) ? 15 : -15;
+    card.Move(card.Left() + d, card.Top() + d);
+    platform::PumpEvents();
 }
 
-void DragBigCard(benchmark::State& state) {
-    DragStep(state, g_big);
+// A step on the table of big cards and one on the table of small cards, in turns, in wall time.
+void DragBigCardInTurns(benchmark::State& state) {
+    benchsupport::TimeInTurns(
+        state, [] { DragStep(g_big); }, [] { DragStep(g_small); }, benchsupport::Turns{.wall = true});
 }
-BENCHMARK(DragBigCard)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-void DragSmallCard(benchmark::State& state) {
-    DragStep(state, g_small);
-}
-BENCHMARK(DragSmallCard)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(DragBigCardInTurns)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
@@ -110,13 +107,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::vector<benchsupport::Ratio> ratios;
-    benchsupport::AddWallRatio(ratios, reporter,
-                               "drag step of a 200x280 card over 500 such cards / of a 71x96 card, wall time",
-                               "DragBigCard", "DragSmallCard", 1.5);
-    for (const char* name : {"DragBigCard", "DragSmallCard"})
-        if (const double cpu = reporter.Median(name); cpu > 0)
-            std::printf("%s: median %.0f us wall, %.0f us CPU in the main thread\n", name,
-                        reporter.WallMedian(name) * 1e6, cpu * 1e6);
+    benchsupport::AddTurnsRatio(
+        ratios, reporter, "drag step of a 200x280 card over 500 such cards / of a 71x96 card, wall time",
+        "DragBigCardInTurns", 1.5);
+    const std::string turns = "DragBigCardInTurns";
+    if (const double big = reporter.CounterMedian(turns, "timed"); big > 0)
+        std::printf("drag step, wall time: median %.0f us of a big card, %.0f us of a small one\n", big * 1e6,
+                    reporter.CounterMedian(turns, "baseline") * 1e6);
     // The windows go before the window system they live in.
     for (Table* table : {&g_big, &g_small}) {
         table->cards.clear();

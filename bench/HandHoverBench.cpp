@@ -1,6 +1,7 @@
 // The hand window's balloon timer while the mouse rests on a card with its balloon shown, against
 // the same window open with the mouse over no card: the processor time of ten seconds of each,
-// timed once the window has settled (the balloon up, or as long as it takes to come up).
+// timed once the window has settled (the balloon up, or as long as it takes to come up); the
+// periods of the two take turns (see TimeInTurns).
 #include "BenchSupport.h"
 
 #include "controls/MInfoTip.h"
@@ -25,7 +26,11 @@ std::unique_ptr<RunningGame> g_running;
 MainForm* g_table = nullptr;
 std::string g_game;
 
-constexpr auto kPeriod = std::chrono::seconds(10);
+// Ten seconds; a fifth of a second once through (see benchsupport::Smoke).
+std::chrono::steady_clock::duration Period() {
+    if (benchsupport::Smoke()) return std::chrono::milliseconds(200);
+    return std::chrono::seconds(10);
+}
 
 // The event loop runs as the program's would, for the whole period.
 void RunEventsFor(std::chrono::steady_clock::duration period) {
@@ -60,26 +65,30 @@ HandForm& OpenHand(bool hovering) {
     return hand;
 }
 
-void HoverOnACard(benchmark::State& state) {
-    HandForm& hand = OpenHand(true);
-    for (auto _ : state)
-        RunEventsFor(kPeriod);
-    if (!hand.CTipH) state.SkipWithError("no balloon was shown");
-    UnloadHandForm(*g_running);
+// A period with the mouse resting on a card, its balloon up, and one of the idle window, in turns:
+// each opens its window anew and lets it settle before its period, untimed.
+void HoverInTurns(benchmark::State& state) {
+    bool balloonWhenHovering = true, balloonWhenIdle = false;
+    int open = -1;
+    const auto close = [&] {
+        if (open < 0) return;
+        HandForm& hand = HandWindow(*g_running);
+        (open == 0 ? balloonWhenHovering : balloonWhenIdle) = hand.CTipH != nullptr;
+        UnloadHandForm(*g_running);
+        open = -1;
+    };
+    benchsupport::TimeInTurns(
+        state, [] { RunEventsFor(Period()); }, [] { RunEventsFor(Period()); },
+        [&](int piece) {
+            close();
+            OpenHand(piece == 0);
+            open = piece;
+        });
+    close();
+    if (!balloonWhenHovering) state.SkipWithError("no balloon was shown");
+    if (balloonWhenIdle) state.SkipWithError("a balloon was shown");
 }
-BENCHMARK(HoverOnACard)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics(benchsupport::MedianReporter::kLeast, benchsupport::LeastOf);
-
-void IdleWindow(benchmark::State& state) {
-    HandForm& hand = OpenHand(false);
-    for (auto _ : state)
-        RunEventsFor(kPeriod);
-    if (hand.CTipH) state.SkipWithError("a balloon was shown");
-    UnloadHandForm(*g_running);
-}
-BENCHMARK(IdleWindow)
+BENCHMARK(HoverInTurns)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics(benchsupport::MedianReporter::kLeast, benchsupport::LeastOf);
@@ -116,10 +125,12 @@ int main(int argc, char** argv) {
     // development machine), nearly all of it the system waking the program for its timers: a
     // median of five moved by two thirds while two other programs kept two cores busy, since each
     // wake-up costs more when it finds its core's cache cold. Other programs only add to that
-    // cost, so the least of the five periods is the window's own. A balloon timer that keeps
-    // ticking fast while the mouse rests costs about fourteen times the idle window and still fails.
-    benchsupport::AddLeastRatio(
+    // cost, so the least of the five periods of each side is the window's own; the periods of the
+    // two take turns, so that both meet the same moments of the machine. A balloon timer that
+    // keeps ticking fast while the mouse rests costs about fourteen times the idle window and still
+    // fails.
+    benchsupport::AddTurnsLeastRatio(
         ratios, reporter, "10 s on a hand card with its balloon / 10 s of an idle hand window (least of 5)",
-        "HoverOnACard", "IdleWindow", 2);
+        "HoverInTurns", 2);
     return benchsupport::Finish(ratios, reporter, log);
 }

@@ -1,5 +1,6 @@
 // Saving a deck writes hundreds of keys of one file. Inside a write scope they must cost at most
-// five times one plain write of a key, which replaces the whole file atomically as well.
+// five times one plain write of a key, which replaces the whole file atomically as well. The two
+// take turns within every iteration (see TimeInTurns).
 #include "BenchSupport.h"
 #include "platform/Ini.h"
 
@@ -28,30 +29,26 @@ std::string Definition() {
     return text + "\r\n[PLAYER 1]\r\nname=North\r\n\r\n[PLAYER 2]\r\nname=South\r\n";
 }
 
-void BM_WriteScope500Keys(benchmark::State& state) {
+// The 500 keys in one write scope and one plain write of a key of the same file, in turns.
+void BM_WriteScope500KeysInTurns(benchmark::State& state) {
     int round = 0;
-    for (auto _ : state) {
-        ++round;
-        platform::IniWriteScope scope;
-        for (int i = 1; i <= kKeys; ++i)
-            platform::IniWrite(kFile, "COMMON 1", "card" + std::to_string(i), Value(i, round));
-        if (!scope.Commit()) state.SkipWithError("the file was not written");
-    }
-}
-
-void BM_OneAtomicWrite(benchmark::State& state) {
-    int round = 0;
-    for (auto _ : state) {
-        ++round;
-        if (!platform::IniWrite(kFile, "COMMON 1", "card1", Value(1, round)))
-            state.SkipWithError("the file was not written");
-    }
+    bool written = true;
+    benchsupport::TimeInTurns(
+        state,
+        [&] {
+            ++round;
+            platform::IniWriteScope scope;
+            for (int i = 1; i <= kKeys; ++i)
+                platform::IniWrite(kFile, "COMMON 1", "card" + std::to_string(i), Value(i, round));
+            written = scope.Commit() && written;
+        },
+        [&] { written = platform::IniWrite(kFile, "COMMON 1", "card1", Value(1, round + 1)) && written; });
+    if (!written) state.SkipWithError("the file was not written");
 }
 
 } // namespace
 
-BENCHMARK(BM_WriteScope500Keys)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OneAtomicWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteScope500KeysInTurns)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchsupport::MessageLog log;
@@ -62,8 +59,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::vector<benchsupport::Ratio> ratios;
-    benchsupport::AddRatio(ratios, reporter,
-                           "500 keys in one write scope / one atomic write of the same file",
-                           "BM_WriteScope500Keys", "BM_OneAtomicWrite", kLimit);
+    benchsupport::AddTurnsRatio(ratios, reporter,
+                                "500 keys in one write scope / one atomic write of the same file",
+                                "BM_WriteScope500KeysInTurns", kLimit);
     return benchsupport::Finish(ratios, reporter, log);
 }

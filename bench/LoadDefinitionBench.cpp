@@ -3,7 +3,8 @@
 // checks every card's image name, which takes one listing of the image folder; the baseline does
 // the least any loader must: read the file (with the program's own reader), cut it into lines and
 // list the image folder once. Listing 504 entries costs the kernel about three times the plain read
-// of the file, which is why it belongs to both sides. The load must stay within 5 times that.
+// of the file, which is why it belongs to both sides. The load must stay within 5 times that; the
+// two take turns within every iteration (see TimeInTurns).
 #include "BenchSupport.h"
 
 #include "platform/Files.h"
@@ -87,21 +88,13 @@ void ForgetEverythingRead() {
     fs::last_write_time(g_art, stamp);
 }
 
-void LoadDefinitionCold(benchmark::State& state) {
-    // The game list reads the options and the seat names before the seat login, long before the
-    // definition itself is read.
-    CurrentGameFile = g_file;
-    InitGameOptions();
-    LoadPlayerNames(g_file);
-    for (auto _ : state) {
-        ForgetEverythingRead();
-        const bool loaded = LoadGameDefinition(g_file);
-        benchmark::DoNotOptimize(loaded);
-        if (!loaded || Game.totalCards != 500 || Game.deckCount != 12)
-            state.SkipWithError("definition not loaded whole");
-    }
+// The definition loaded cold; false when it did not load whole.
+bool LoadCold() {
+    ForgetEverythingRead();
+    const bool loaded = LoadGameDefinition(g_file);
+    benchmark::DoNotOptimize(loaded);
+    return loaded && Game.totalCards == 500 && Game.deckCount == 12;
 }
-BENCHMARK(LoadDefinitionCold)->Unit(benchmark::kMicrosecond);
 
 // The file read with the program's own reader and cut into lines.
 std::vector<std::string> ReadAndSplit() {
@@ -132,14 +125,25 @@ void ReadAndSplitLines(benchmark::State& state) {
 }
 BENCHMARK(ReadAndSplitLines)->Unit(benchmark::kMicrosecond);
 
-void ReadSplitAndList(benchmark::State& state) {
-    for (auto _ : state) {
-        ForgetEverythingRead();
-        benchmark::DoNotOptimize(ReadAndSplit());
-        benchmark::DoNotOptimize(ListImageFolder());
-    }
+void ReadSplitAndList() {
+    ForgetEverythingRead();
+    benchmark::DoNotOptimize(ReadAndSplit());
+    benchmark::DoNotOptimize(ListImageFolder());
 }
-BENCHMARK(ReadSplitAndList)->Unit(benchmark::kMicrosecond);
+
+// The cold load and its baseline in turns.
+void LoadDefinitionColdInTurns(benchmark::State& state) {
+    // The game list reads the options and the seat names before the seat login, long before the
+    // definition itself is read.
+    CurrentGameFile = g_file;
+    InitGameOptions();
+    LoadPlayerNames(g_file);
+    bool whole = true;
+    benchsupport::TimeInTurns(
+        state, [&] { whole = LoadCold() && whole; }, ReadSplitAndList);
+    if (!whole) state.SkipWithError("definition not loaded whole");
+}
+BENCHMARK(LoadDefinitionColdInTurns)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -152,9 +156,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::vector<benchsupport::Ratio> ratios;
-    benchsupport::AddRatio(ratios, reporter,
-                           "cold load of a 500-card definition / read and split of its file and "
-                           "listing of its image folder",
-                           "LoadDefinitionCold", "ReadSplitAndList", kLimit);
+    benchsupport::AddTurnsRatio(ratios, reporter,
+                                "cold load of a 500-card definition / read and split of its file and "
+                                "listing of its image folder",
+                                "LoadDefinitionColdInTurns", kLimit);
     return benchsupport::Finish(ratios, reporter, log);
 }

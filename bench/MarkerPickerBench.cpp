@@ -1,6 +1,7 @@
 // Filling the marker picker's side bar with 300 items (six groups of 50 card pictures with their
 // captions, half of them with a key colour) against what it cannot do without: loading the same
-// pictures and drawing them with their captions into pictures already at their full size.
+// pictures and drawing them with their captions into pictures already at their full size; the two
+// take turns within every iteration (see TimeInTurns).
 #include "BenchSupport.h"
 #include "controls/zBar.h"
 #include "platform/Fonts.h"
@@ -23,8 +24,8 @@ std::string FileOf(int item) {
     return g_files[static_cast<std::size_t>(item) % g_files.size()];
 }
 
-void FillPicker(benchmark::State& state) {
-    for (auto _ : state) {
+void FillPicker() {
+    {
         controls::zBar bar;
         bar.Surface().SetSizePixels(kBarWidth, 600);
         for (int g = 0; g < kGroups; ++g) {
@@ -39,11 +40,10 @@ void FillPicker(benchmark::State& state) {
         benchmark::DoNotOptimize(bar.GroupPicture(1).Drawing().Row(0));
     }
 }
-BENCHMARK(FillPicker);
 
-void DrawIntoFullSizePictures(benchmark::State& state) {
+void DrawIntoFullSizePictures() {
     const platform::FontSpec font = platform::SpecOf(platform::Font{"Arial", 8.25, false});
-    for (auto _ : state) {
+    {
         std::vector<platform::Picture> groups;
         for (int g = 0; g < kGroups; ++g) {
             int height = 4;
@@ -70,7 +70,12 @@ void DrawIntoFullSizePictures(benchmark::State& state) {
         benchmark::DoNotOptimize(groups.front().Row(0));
     }
 }
-BENCHMARK(DrawIntoFullSizePictures);
+
+// The picker and its baseline in turns.
+void FillPickerInTurns(benchmark::State& state) {
+    benchsupport::TimeInTurns(state, FillPicker, DrawIntoFullSizePictures);
+}
+BENCHMARK(FillPickerInTurns);
 
 } // namespace
 
@@ -85,8 +90,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::vector<benchsupport::Ratio> ratios;
-    benchsupport::AddRatio(ratios, reporter,
-                           "fill the picker with 300 items / draw them into full-size pictures", "FillPicker",
-                           "DrawIntoFullSizePictures", 2.0);
+    benchsupport::AddTurnsRatio(ratios, reporter,
+                                "fill the picker with 300 items / draw them into full-size pictures",
+                                "FillPickerInTurns", 2.0);
     return benchsupport::Finish(ratios, reporter, log);
 }

@@ -1,7 +1,8 @@
 // Direct play's wire. Receiving the game record in the pieces a network delivers must cost at most
 // twice receiving it whole: received bytes are searched for the terminator once, never again from
 // the start. And 50 moves sent one by one, each waiting until it is sent, at most twice writing the
-// same 50 messages one by one without waiting.
+// same 50 messages one by one without waiting. Each and its baseline take turns within every
+// iteration (see TimeInTurns).
 #include "BenchSupport.h"
 
 #include "net/NetSocket.h"
@@ -39,23 +40,25 @@ const std::string& Record() {
     return record;
 }
 
-void ReceiveRecord(benchmark::State& state, std::size_t piece) {
+// The record fed to a reader in pieces of `piece` bytes; false when it did not arrive whole.
+bool ReceiveRecord(std::size_t piece) {
     const std::string& record = Record();
-    for (auto _ : state) {
-        NetFrameReader reader;
-        reader.SetLongLimit(kMaxGameTransferMessage, {"DECKDATA", "DECKDATALD"});
-        for (std::size_t at = 0; at < record.size(); at += piece)
-            reader.Feed(std::string_view(record).substr(at, piece));
-        if (!reader.HasMessage()) state.SkipWithError("the record did not arrive");
-        benchmark::DoNotOptimize(reader.TakeMessage());
-    }
+    NetFrameReader reader;
+    reader.SetLongLimit(kMaxGameTransferMessage, {"DECKDATA", "DECKDATALD"});
+    for (std::size_t at = 0; at < record.size(); at += piece)
+        reader.Feed(std::string_view(record).substr(at, piece));
+    if (!reader.HasMessage()) return false;
+    benchmark::DoNotOptimize(reader.TakeMessage());
+    return true;
 }
 
-void BM_ReceiveRecordInPieces(benchmark::State& state) {
-    ReceiveRecord(state, kPiece);
-}
-void BM_ReceiveRecordWhole(benchmark::State& state) {
-    ReceiveRecord(state, kRecordBytes * 2);
+// In the pieces a network delivers and whole, in turns.
+void BM_ReceiveRecordInPiecesInTurns(benchmark::State& state) {
+    bool whole = true;
+    benchsupport::TimeInTurns(
+        state, [&] { whole = ReceiveRecord(kPiece) && whole; },
+        [&] { whole = ReceiveRecord(kRecordBytes * 2) && whole; });
+    if (!whole) state.SkipWithError("the record did not arrive");
 }
 
 // The other player: a plain socket on a thread of its own that takes and drops whatever arrives,
@@ -121,24 +124,26 @@ std::string Move(int i) {
     return "CMOVE\xA7" + std::to_string(100 + i) + "\xA7" + "120.5\xA7" + "340";
 }
 
-void BM_SendMovesWaiting(benchmark::State& state) {
-    for (auto _ : state)
-        for (int i = 0; i < kMoves; ++i)
-            if (!SendNetData(Move(i))) state.SkipWithError("a move was not sent");
-}
-
-void BM_WriteMovesWithoutWaiting(benchmark::State& state) {
-    for (auto _ : state)
-        for (int i = 0; i < kMoves; ++i)
-            g_plain->SendData(Move(i) + std::string(kNetTerminator));
+// Sent one by one, each waiting until it is sent, and written without waiting, in turns.
+void BM_SendMovesWaitingInTurns(benchmark::State& state) {
+    bool sent = true;
+    benchsupport::TimeInTurns(
+        state,
+        [&] {
+            for (int i = 0; i < kMoves; ++i)
+                sent = SendNetData(Move(i)) && sent;
+        },
+        [] {
+            for (int i = 0; i < kMoves; ++i)
+                g_plain->SendData(Move(i) + std::string(kNetTerminator));
+        });
+    if (!sent) state.SkipWithError("a move was not sent");
 }
 
 } // namespace
 
-BENCHMARK(BM_ReceiveRecordInPieces)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReceiveRecordWhole)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SendMovesWaiting)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteMovesWithoutWaiting)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReceiveRecordInPiecesInTurns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SendMovesWaitingInTurns)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchsupport::MessageLog log;
@@ -160,9 +165,10 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     CloseConnection();
     std::vector<benchsupport::Ratio> ratios;
-    benchsupport::AddRatio(ratios, reporter, "2 MiB record received in 1460-byte pieces / received whole",
-                           "BM_ReceiveRecordInPieces", "BM_ReceiveRecordWhole", 2.0);
-    benchsupport::AddRatio(ratios, reporter, "50 moves sent waiting for each / written without waiting",
-                           "BM_SendMovesWaiting", "BM_WriteMovesWithoutWaiting", 2.0);
+    benchsupport::AddTurnsRatio(ratios, reporter,
+                                "2 MiB record received in 1460-byte pieces / received whole",
+                                "BM_ReceiveRecordInPiecesInTurns", 2.0);
+    benchsupport::AddTurnsRatio(ratios, reporter, "50 moves sent waiting for each / written without waiting",
+                                "BM_SendMovesWaitingInTurns", 2.0);
     return benchsupport::Finish(ratios, reporter, log);
 }

@@ -1,6 +1,8 @@
 // The card image control on the GIF cards of the bundled card game (71 x 96), each operation
 // against decoding the same files with the platform's decoder. Each label says what it times:
-// a load decodes the file (the shared pictures are forgotten first) unless it says otherwise.
+// a load decodes the file (the shared pictures are forgotten first) unless it says otherwise. The
+// ratios time each operation and the decode in turns within every iteration (see TimeInTurns);
+// the operations timed alone are shown for scale.
 #include "BenchSupport.h"
 
 #include "controls/FoxImaging.h"
@@ -122,6 +124,74 @@ void ZoomTo150AndBack(benchmark::State& state) {
 }
 BENCHMARK(ZoomTo150AndBack)->Unit(benchmark::kMicrosecond);
 
+// ---- each operation and a decode of a card's file, in turns ----
+
+// The next card's file decoded by the platform's decoder.
+void DecodeNextCard() {
+    static benchmark::IterationCount i = 0;
+    auto picture = platform::Picture::Load(CardOf(i++));
+    if (!picture) std::abort();
+    benchmark::DoNotOptimize(picture);
+}
+
+// Four rounds of each a turn: the cheapest operations take a few microseconds.
+constexpr benchsupport::Turns kFourRounds{.rounds = 4};
+
+void LoadCardDecodedInTurns(benchmark::State& state) {
+    controls::TranspImg img(Table().Handle());
+    Prepare(img);
+    benchmark::IterationCount i = 0;
+    benchsupport::TimeInTurns(
+        state,
+        [&] {
+            platform::Picture::ForgetShared();
+            img.loadNewPicture(CardOf(i++));
+        },
+        DecodeNextCard, kFourRounds);
+}
+BENCHMARK(LoadCardDecodedInTurns)->Unit(benchmark::kMicrosecond);
+
+void LoadCardShownElsewhereInTurns(benchmark::State& state) {
+    controls::TranspImg shown(Table().Handle()), img(Table().Handle());
+    Prepare(shown);
+    Prepare(img);
+    shown.loadNewPicture(g_cards[0]);
+    benchsupport::TimeInTurns(
+        state, [&] { img.loadNewPicture(g_cards[0]); }, DecodeNextCard, kFourRounds);
+}
+BENCHMARK(LoadCardShownElsewhereInTurns)->Unit(benchmark::kMicrosecond);
+
+void TurnFrameBy90InTurns(benchmark::State& state) {
+    const platform::Picture card = *platform::Picture::Load(g_cards[0]);
+    platform::Picture frame(131, 131, kMagenta), turned(131, 131, kMagenta);
+    frame.Copy(30, 18, card.Width(), card.Height(), card, 0, 0);
+    int cx = 0, cy = 0;
+    controls::RotationCentre(131, 131, 90, cx, cy);
+    benchsupport::TimeInTurns(
+        state,
+        [&] {
+            controls::FoxRotate(turned, cx, cy, 131, 131, frame, 0, 0, 90, kMagenta,
+                                controls::kFoxQualityFast);
+            benchmark::DoNotOptimize(turned.Row(0));
+        },
+        DecodeNextCard, kFourRounds);
+}
+BENCHMARK(TurnFrameBy90InTurns)->Unit(benchmark::kMicrosecond);
+
+void SelectAndUnselectInTurns(benchmark::State& state) {
+    controls::TranspImg img(Table().Handle());
+    Prepare(img);
+    img.loadNewPicture(g_cards[0]);
+    benchsupport::TimeInTurns(
+        state,
+        [&] {
+            img.selected(true);
+            img.selected(false);
+        },
+        DecodeNextCard, kFourRounds);
+}
+BENCHMARK(SelectAndUnselectInTurns)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -135,15 +205,15 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::vector<benchsupport::Ratio> ratios;
-    const std::string decode = "DecodeCard";
-    benchsupport::AddRatio(ratios, reporter,
-                           "load of a 71x96 GIF card into a control, decoded / decode of the file",
-                           "LoadCardDecoded", decode, 6);
-    benchsupport::AddRatio(ratios, reporter, "load of a card another control shows / decode of the file",
-                           "LoadCardShownElsewhere", decode, 1);
-    benchsupport::AddRatio(ratios, reporter, "turn of a 131x131 frame by 90 degrees / decode of the file",
-                           "TurnFrame/angle:90/smooth:0", decode, 1);
-    benchsupport::AddRatio(ratios, reporter, "select and unselect (halo drawn) / decode of the file",
-                           "SelectAndUnselect", decode, 8);
+    benchsupport::AddTurnsRatio(ratios, reporter,
+                                "load of a 71x96 GIF card into a control, decoded / decode of the file",
+                                "LoadCardDecodedInTurns", 6);
+    benchsupport::AddTurnsRatio(ratios, reporter, "load of a card another control shows / decode of the file",
+                                "LoadCardShownElsewhereInTurns", 1);
+    benchsupport::AddTurnsRatio(ratios, reporter,
+                                "turn of a 131x131 frame by 90 degrees / decode of the file",
+                                "TurnFrameBy90InTurns", 1);
+    benchsupport::AddTurnsRatio(ratios, reporter, "select and unselect (halo drawn) / decode of the file",
+                                "SelectAndUnselectInTurns", 8);
     return benchsupport::Finish(ratios, reporter, log);
 }

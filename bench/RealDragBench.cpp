@@ -8,6 +8,8 @@
 // to the first damage of the screen it causes: the program has then taken the event, moved the
 // card, painted the table where it changed and sent the pixels to the screen. Each timed figure is
 // the median of a batch of steps; the program's CPU time (all its threads) a step shows beside it.
+// The batches of the two programs take turns within every iteration, and a repetition's figure is
+// the ratio of each side's best batch (see TimeInTurns).
 // Limit: the big-card step at most 1.5 times the small-card step, the cost following the area the
 // step changes rather than the size of the card's frame or the cards under it.
 #include "BenchSupport.h"
@@ -28,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <dirent.h>
@@ -247,7 +250,9 @@ void Start(Drag& drag, const std::string& run, const std::string& game, const Fi
     s.Step("pressed");
     // A step's damage is the card's: the card follows the pointer there and back.
     const auto place = [&] {
-        const e2e::WidgetInfo* card = pressable(s.Now());
+        // The card points into the scene: the scene lives while it is read.
+        const e2e::Scene now = s.Now();
+        const e2e::WidgetInfo* card = pressable(now);
         if (!card) throw e2e::Failure(run + ": the card dragged is gone");
         return card->rect;
     };
@@ -261,26 +266,20 @@ void Start(Drag& drag, const std::string& run, const std::string& game, const Fi
     }
 }
 
-void DragSteps(benchmark::State& state, Drag& drag) {
+// A batch of steps of the drag: its median step, and the program's CPU time a step added to the
+// drag's figures of this repetition; below 0 when a step reached no screen.
+double BatchMedian(Drag& drag, double& cpu) {
     std::vector<double> steps(kStepsPerBatch);
     const pid_t pid = drag.session->Pid();
     const double cpuBefore = ProcessCpuSeconds(pid);
-    for (auto _ : state) {
-        for (double& step : steps) {
-            const int d = (drag.step++ % 2 == 0) ? kStepPixels : 0;
-            step = drag.damage->MoveAndWait(e2e::Point{drag.at.x + d, drag.at.y + d});
-            if (step < 0) {
-                state.SkipWithError("a step of the drag reached no screen");
-                return;
-            }
-        }
-        std::nth_element(steps.begin(), steps.begin() + kStepsPerBatch / 2, steps.end());
-        state.SetIterationTime(steps[kStepsPerBatch / 2]);
+    for (double& step : steps) {
+        const int d = (drag.step++ % 2 == 0) ? kStepPixels : 0;
+        step = drag.damage->MoveAndWait(e2e::Point{drag.at.x + d, drag.at.y + d});
+        if (step < 0) return step;
     }
-    const double cpu =
-        (ProcessCpuSeconds(pid) - cpuBefore) / static_cast<double>(state.iterations() * kStepsPerBatch);
-    drag.cpu.push_back(cpu);
-    state.counters["program_cpu_per_step"] = benchmark::Counter(cpu);
+    cpu += (ProcessCpuSeconds(pid) - cpuBefore) / kStepsPerBatch;
+    std::nth_element(steps.begin(), steps.begin() + kStepsPerBatch / 2, steps.end());
+    return steps[kStepsPerBatch / 2];
 }
 
 double Median(std::vector<double> values) {
@@ -290,20 +289,43 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void DragBigCard(benchmark::State& state) {
-    DragSteps(state, g_big);
+// A batch of steps of the big card and one of the small card in turns (each goes first every
+// other iteration): the two programs meet the same moments of the machine. The ratio of their
+// best batches' median steps in the repetition is its figure (see TimeInTurns).
+void DragInTurns(benchmark::State& state) {
+    double best[2] = {0, 0}, cpu[2] = {0, 0};
+    Drag* drags[2] = {&g_big, &g_small};
+    int round = 0;
+    for (auto _ : state) {
+        double both = 0;
+        for (int k = 0; k < 2; ++k) {
+            const int side = (round + k) % 2;
+            const double step = BatchMedian(*drags[side], cpu[side]);
+            if (step < 0) {
+                state.SkipWithError("a step of the drag reached no screen");
+                return;
+            }
+            if (round == 0 || step < best[side]) best[side] = step;
+            both += step;
+        }
+        ++round;
+        state.SetIterationTime(both);
+    }
+    const double n = static_cast<double>(state.iterations());
+    for (int side = 0; side < 2; ++side)
+        drags[side]->cpu.push_back(cpu[side] / n);
+    state.counters[benchsupport::kTurnsRatio] = best[0] / best[1];
+    state.counters["timed"] = best[0];
+    state.counters["baseline"] = best[1];
 }
-BENCHMARK(DragBigCard)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(4);
-
-void DragSmallCard(benchmark::State& state) {
-    DragSteps(state, g_small);
-}
-BENCHMARK(DragSmallCard)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(4);
+BENCHMARK(DragInTurns)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(4);
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchsupport::MessageLog log;
+    // The two programs' pictures and logs go into a folder of the benchmark's own.
+    e2e::SetTestName("RealDragBench");
     Files big, small;
     {
         benchsupport::OffscreenTable screen(argc, argv, 10, 10);
@@ -322,12 +344,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::vector<benchsupport::Ratio> ratios;
-    benchsupport::AddWallRatio(
+    benchsupport::AddTurnsRatio(
         ratios, reporter,
         "real drag step (X motion to screen damage) of a 200x280 card over 500 such cards / of a 71x96 card",
-        "DragBigCard", "DragSmallCard", 1.5);
-    for (const auto& [name, drag] : {std::pair{"DragBigCard", &g_big}, {"DragSmallCard", &g_small}})
-        if (const double wall = reporter.WallMedian(name); wall > 0)
+        "DragInTurns", 1.5);
+    for (const auto& [name, counter, drag] :
+         {std::tuple{"big card", "timed", &g_big}, {"small card", "baseline", &g_small}})
+        if (const double wall = reporter.CounterMedian("DragInTurns", counter); wall > 0)
             std::printf(
                 "%s: median %.0f us a step from the motion to the screen, %.0f us of the program's CPU\n",
                 name, wall * 1e6, Median(drag->cpu) * 1e6);

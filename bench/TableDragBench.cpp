@@ -2,7 +2,8 @@
 // markers (150 numerical, 150 image markers), a 4000 x 3000 background, the window shown and
 // painted. The step moves the card and carries its markers (raising them as a drag does), then
 // lets the window repaint; the baseline moves the same 9 controls directly, without the table's
-// procedures, and lets the window repaint as well. Limits: 1.5 times the baseline and 2 ms.
+// procedures, and lets the window repaint as well; the two take turns within every iteration (see
+// TimeInTurns). Limits: 1.5 times the baseline and 2 ms of the main thread's CPU time.
 #include "BenchSupport.h"
 
 #include "controls/TranspImg.h"
@@ -99,28 +100,28 @@ int NextDx() {
     return (g_step++ % 2 == 0) ? 15 : -15;
 }
 
-void DragCardWithMarkers(benchmark::State& state) {
+// A drag step of the card and the same 9 controls moved directly, in turns; each lets the window
+// repaint.
+void DragCardWithMarkersInTurns(benchmark::State& state) {
     platform::ControlSurface& card = g_table->crd(g_card)->Surface();
-    for (auto _ : state) {
-        const int dx = NextDx();
-        card.Move(card.Left() + dx, card.Top() + dx);
-        card.BringToFront();
-        MoveAttachedMarkers(static_cast<std::int16_t>(g_card), static_cast<std::int16_t>(dx),
-                            static_cast<std::int16_t>(dx), kMarkersMove);
-        platform::PumpEvents();
-    }
+    benchsupport::TimeInTurns(
+        state,
+        [&] {
+            const int dx = NextDx();
+            card.Move(card.Left() + dx, card.Top() + dx);
+            card.BringToFront();
+            MoveAttachedMarkers(static_cast<std::int16_t>(g_card), static_cast<std::int16_t>(dx),
+                                static_cast<std::int16_t>(dx), kMarkersMove);
+            platform::PumpEvents();
+        },
+        [] {
+            const int dx = NextDx();
+            for (platform::ControlSurface* s : g_moved)
+                s->Move(s->Left() + dx, s->Top() + dx);
+            platform::PumpEvents();
+        });
 }
-BENCHMARK(DragCardWithMarkers)->Unit(benchmark::kMicrosecond);
-
-void MoveNineControls(benchmark::State& state) {
-    for (auto _ : state) {
-        const int dx = NextDx();
-        for (platform::ControlSurface* s : g_moved)
-            s->Move(s->Left() + dx, s->Top() + dx);
-        platform::PumpEvents();
-    }
-}
-BENCHMARK(MoveNineControls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragCardWithMarkersInTurns)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -168,13 +169,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::vector<benchsupport::Ratio> ratios;
-    benchsupport::AddRatio(ratios, reporter, "drag step of a card carrying 8 markers / moving its 9 controls",
-                           "DragCardWithMarkers", "MoveNineControls", 1.5);
-    if (const double step = reporter.Median("DragCardWithMarkers"); step > 0) {
+    const std::string turns = "DragCardWithMarkersInTurns";
+    benchsupport::AddTurnsRatio(ratios, reporter,
+                                "drag step of a card carrying 8 markers / moving its 9 controls", turns, 1.5);
+    if (const double step = reporter.CounterMedian(turns, "timed"); step > 0) {
         ratios.push_back({"drag step of a card carrying 8 markers on a full table, ms", step * 1000, 2});
-        // Qt may paint on threads of its own, which the main thread's CPU time does not show.
-        std::printf("drag step: median %.0f us CPU in the main thread, %.0f us wall\n", step * 1e6,
-                    reporter.WallMedian("DragCardWithMarkers") * 1e6);
+        std::printf("drag step: median %.0f us CPU in the main thread\n", step * 1e6);
     }
     g_running.reset();
     g_table = nullptr;

@@ -1,14 +1,15 @@
 // Setting a new game's table up with every card dealt onto it (definition read, controls made,
 // faces and backs loaded, piles placed), against loading the same number of card pictures into
-// bare card controls; and a 500-card table against a 250-card one, the two set up in turns (see
-// TimeInTurns: timed apart, their medians moved by a sixth between runs on a busy machine). The pictures are
-// the bundled card game's, shared per file. Loads that a definition or a saved game can make as large as it
+// bare card controls; and a 500-card table against a 250-card one. The pictures are the bundled
+// card game's, shared per file. Loads that a definition or a saved game can make as large as it
 // likes cost what the table shows: a deck dealing 32767 cards to each seat sets up about as fast as
 // one dealing out the same 52 cards (at most 1.3 times), and a saved game of 300 numerical markers
 // with captions of 64 KiB loads about as fast as the same game with captions of the longest length a
 // label keeps (at most 1.5 times). A table whose faces are files of 4096 x 4096 pixels, set up with
 // every face shown, costs at most 1.5 times the same table with faces of 512 x 512 and one decode
-// of each large file: each large file is decoded once, for every look of it.
+// of each large file: each large file is decoded once, for every look of it. Each ratio's two
+// sides take turns within every iteration (see TimeInTurns: timed apart, the medians of the
+// 500-card and the 250-card set-ups moved by a sixth between runs on a busy machine).
 #include "BenchSupport.h"
 
 #include "controls/TranspImg.h"
@@ -46,84 +47,95 @@ MainForm* g_table = nullptr;
 // second running out of cards (every attempt still takes a control number).
 std::map<int, std::pair<std::string, int>> g_games;
 
-void SetUpTable(benchmark::State& state) {
-    const auto& [game, controls] = g_games[static_cast<int>(state.range(0))];
-    for (auto _ : state) {
-        Model().Reset();
-        Game.CurrentPlayer = 1;
-        const bool ready = SetUpNewGame(*g_table, game);
-        if (!ready || LoadedCardControls != controls) state.SkipWithError("table not set up whole");
-        // The window system's events run between two set-ups, untimed, as they run during a
-        // game: left queued, every control the next set-up clears away looked through all of
-        // them, and a 500-card table cost more than twice a 250-card one.
-        state.PauseTiming();
-        platform::PumpEvents();
-        state.ResumeTiming();
-    }
+// Sets up the game of that key anew; false when the table was not set up whole.
+bool SetUp(int key) {
+    Model().Reset();
+    Game.CurrentPlayer = 1;
+    const auto& [game, controls] = g_games[key];
+    return SetUpNewGame(*g_table, game) && LoadedCardControls == controls;
 }
-BENCHMARK(SetUpTable)->Arg(250)->Arg(500)->Arg(26)->Arg(32767)->Unit(benchmark::kMillisecond);
 
-// The 500-card and the 250-card set-up in turns, for the ratio of the two. Each clears a table
-// of its own size, as each does when it runs on its own: the old table is laid untimed first.
-void SetUpTablesInTurns(benchmark::State& state) {
+// Two set-ups in turns, for the ratio of the two: 500 cards and 250, or a deal of 32767 cards a
+// seat and one of 26. Each clears a table of its own size, as each does when it runs on its own:
+// the old table is laid untimed first.
+void SetUpTablesInTurns(benchmark::State& state, int timed, int baseline) {
     bool whole = true;
-    const auto setUp = [&whole](int cards) {
-        Model().Reset();
-        Game.CurrentPlayer = 1;
-        const auto& [game, controls] = g_games[cards];
-        whole = SetUpNewGame(*g_table, game) && LoadedCardControls == controls && whole;
-    };
     benchsupport::TimeInTurns(
-        state, [&] { setUp(500); }, [&] { setUp(250); },
+        state, [&] { whole = SetUp(timed) && whole; }, [&] { whole = SetUp(baseline) && whole; },
         [&](int piece) {
-            setUp(piece == 0 ? 500 : 250);
+            SetUp(piece == 0 ? timed : baseline);
             platform::PumpEvents();
         });
     if (!whole) state.SkipWithError("table not set up whole");
 }
-BENCHMARK(SetUpTablesInTurns)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SetUpTablesInTurns, 500_against_250, 500, 250)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SetUpTablesInTurns, 32767_a_seat_against_26, 32767, 26)->Unit(benchmark::kMillisecond);
+
+// 500 card pictures loaded into bare card controls.
+void LoadCardPictures() {
+    std::vector<std::unique_ptr<controls::TranspImg>> cards;
+    for (int k = 0; k < 500; ++k) {
+        auto card = std::make_unique<controls::TranspImg>(g_table->BasePict.Handle());
+        card->loadNewPicture(g_folder + "\\" + g_cards[static_cast<std::size_t>(k) % g_cards.size()]);
+        cards.push_back(std::move(card));
+    }
+    benchmark::DoNotOptimize(cards);
+}
+
+// The set-up of the 500-card table and the 500 loads in turns; the window system's events run
+// before each set-up, untimed, as between two set-ups of a game.
+void SetUpAgainstPictureLoadsInTurns(benchmark::State& state) {
+    bool whole = SetUp(500);
+    benchsupport::TimeInTurns(
+        state, [&] { whole = SetUp(500) && whole; }, LoadCardPictures,
+        [](int piece) {
+            if (piece == 0) platform::PumpEvents();
+        });
+    if (!whole) state.SkipWithError("table not set up whole");
+}
+BENCHMARK(SetUpAgainstPictureLoadsInTurns)->Unit(benchmark::kMillisecond);
 
 // The table of large or of small faces, by the side of its files: kFaceFiles cards dealt face up
-// to the seat played, each card a file of its own; every repetition decodes the files anew.
+// to the seat played, each card a file of its own; every set-up decodes the files anew.
 constexpr int kFaceFiles = 8;
 std::map<int, std::string> g_faceGames;
 std::vector<std::string> g_largeFaces; // full paths of the 4096 x 4096 files
 
-void SetUpFaces(benchmark::State& state) {
-    const std::string& game = g_faceGames[static_cast<int>(state.range(0))];
-    for (auto _ : state) {
-        state.PauseTiming();
-        platform::Picture::ForgetShared();
-        state.ResumeTiming();
-        Model().Reset();
-        Game.CurrentPlayer = 1;
-        const std::int64_t decodes = platform::Picture::Decodes();
-        const bool ready = SetUpNewGame(*g_table, game);
-        // The faces, the deck's back and its empty pile, each decoded once.
-        if (!ready || platform::Picture::Decodes() - decodes != kFaceFiles + 2) {
-            state.SkipWithError("table not set up with one decode of each file");
-            break;
-        }
-        state.PauseTiming();
-        platform::PumpEvents();
-        state.ResumeTiming();
-    }
+// Sets up the table of faces of that side; false unless each file was decoded once (the faces,
+// the deck's back and its empty pile).
+bool SetUpFaces(int side) {
+    Model().Reset();
+    Game.CurrentPlayer = 1;
+    const std::int64_t decodes = platform::Picture::Decodes();
+    return SetUpNewGame(*g_table, g_faceGames[side]) &&
+           platform::Picture::Decodes() - decodes == kFaceFiles + 2;
 }
-BENCHMARK(SetUpFaces)->Arg(4096)->Arg(512)->Unit(benchmark::kMillisecond);
 
-// One decode of each large face file, as the platform's decoder gives it.
-void DecodeLargeFaces(benchmark::State& state) {
-    for (auto _ : state)
-        for (const std::string& face : g_largeFaces) {
-            auto picture = platform::Picture::Load(face);
-            if (!picture) {
-                state.SkipWithError("face not decoded");
-                return;
-            }
-            benchmark::DoNotOptimize(picture);
-        }
+// One decode of each large face file, as the platform's decoder gives it; false when one failed.
+bool DecodeLargeFaces() {
+    for (const std::string& face : g_largeFaces) {
+        auto picture = platform::Picture::Load(face);
+        if (!picture) return false;
+        benchmark::DoNotOptimize(picture);
+    }
+    return true;
 }
-BENCHMARK(DecodeLargeFaces)->Unit(benchmark::kMillisecond);
+
+// The table of large faces against the table of small ones and a decode of each large file, in
+// turns; the shared pictures are forgotten and the window system's events run before each,
+// untimed.
+void SetUpFacesInTurns(benchmark::State& state) {
+    bool whole = true;
+    benchsupport::TimeInTurns(
+        state, [&] { whole = SetUpFaces(4096) && whole; },
+        [&] { whole = SetUpFaces(512) && DecodeLargeFaces() && whole; },
+        [](int) {
+            platform::Picture::ForgetShared();
+            platform::PumpEvents();
+        });
+    if (!whole) state.SkipWithError("table not set up with one decode of each file");
+}
+BENCHMARK(SetUpFacesInTurns)->Unit(benchmark::kMillisecond);
 
 // kFaceFiles faces of side x side, each a bundled card stretched with a mark of its own, and the
 // game that deals them face up to the first seat.
@@ -148,12 +160,16 @@ void WriteFaceGame(const benchsupport::TempFolder& folder, int side) {
                                        kFaceFiles, "", "layout=300,300,6000,20000\r\n");
 }
 
-void LoadMarkedSave(benchmark::State& state) {
-    const std::string file = state.range(0) == 0 ? "longest.save" : "huge.save";
-    for (auto _ : state)
-        if (!LoadSavedGame(file, false)) state.SkipWithError("the save did not load");
+// The save of 300 markers with captions of 64 KiB and the same with captions of the longest kept
+// length, loaded in turns.
+void LoadMarkedSavesInTurns(benchmark::State& state) {
+    bool loaded = true;
+    benchsupport::TimeInTurns(
+        state, [&] { loaded = LoadSavedGame("huge.save", false) && loaded; },
+        [&] { loaded = LoadSavedGame("longest.save", false) && loaded; });
+    if (!loaded) state.SkipWithError("a save did not load");
 }
-BENCHMARK(LoadMarkedSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadMarkedSavesInTurns)->Unit(benchmark::kMillisecond);
 
 // The running game saved with 300 numerical markers, each captioned with `caption`.
 std::string MarkedSave(const std::string& caption) {
@@ -170,19 +186,6 @@ std::string MarkedSave(const std::string& caption) {
     if (!EncodeSaveRecord(*record, bytes, error)) std::fprintf(stderr, "not encoded: %s\n", error.c_str());
     return bytes;
 }
-
-void LoadCardPictures(benchmark::State& state) {
-    for (auto _ : state) {
-        std::vector<std::unique_ptr<controls::TranspImg>> cards;
-        for (int k = 0; k < state.range(0); ++k) {
-            auto card = std::make_unique<controls::TranspImg>(g_table->BasePict.Handle());
-            card->loadNewPicture(g_folder + "\\" + g_cards[static_cast<std::size_t>(k) % g_cards.size()]);
-            cards.push_back(std::move(card));
-        }
-        benchmark::DoNotOptimize(cards);
-    }
-}
-BENCHMARK(LoadCardPictures)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -218,21 +221,21 @@ int main(int argc, char** argv) {
     g_running.reset();
     g_table = nullptr;
     std::vector<benchsupport::Ratio> ratios;
-    benchsupport::AddRatio(ratios, reporter, "set-up of a 500-card table / 500 card picture loads",
-                           "SetUpTable/500", "LoadCardPictures/500", 1.3);
-    benchsupport::AddTurnsRatio(ratios, reporter, "set-up of 500 cards / 250 cards", "SetUpTablesInTurns",
-                                2.2);
-    benchsupport::AddRatio(ratios, reporter, "set-up of a deal of 32767 cards a seat / of 26 a seat, from 52",
-                           "SetUpTable/32767", "SetUpTable/26", 1.3);
-    benchsupport::AddRatio(
+    benchsupport::AddTurnsRatio(ratios, reporter, "set-up of a 500-card table / 500 card picture loads",
+                                "SetUpAgainstPictureLoadsInTurns", 1.3);
+    benchsupport::AddTurnsRatio(ratios, reporter, "set-up of 500 cards / 250 cards",
+                                "SetUpTablesInTurns/500_against_250", 2.2);
+    benchsupport::AddTurnsRatio(ratios, reporter,
+                                "set-up of a deal of 32767 cards a seat / of 26 a seat, from 52",
+                                "SetUpTablesInTurns/32767_a_seat_against_26", 1.3);
+    benchsupport::AddTurnsRatio(
         ratios, reporter,
         "load of 300 markers with 64 KiB captions / with captions of the longest kept length",
-        "LoadMarkedSave/1", "LoadMarkedSave/0", 1.5);
-    const double large = reporter.Median("SetUpFaces/4096"), small = reporter.Median("SetUpFaces/512"),
-                 decodes = reporter.Median("DecodeLargeFaces");
-    if (large > 0 && small > 0 && decodes > 0)
-        ratios.push_back({"set-up of " + std::to_string(kFaceFiles) + " faces of 4096x4096 / of " +
-                              std::to_string(kFaceFiles) + " of 512x512 and a decode of each large file",
-                          large / (small + decodes), 1.5});
+        "LoadMarkedSavesInTurns", 1.5);
+    benchsupport::AddTurnsRatio(ratios, reporter,
+                                "set-up of " + std::to_string(kFaceFiles) + " faces of 4096x4096 / of " +
+                                    std::to_string(kFaceFiles) +
+                                    " of 512x512 and a decode of each large file",
+                                "SetUpFacesInTurns", 1.5);
     return benchsupport::Finish(ratios, reporter, log);
 }

@@ -4,9 +4,9 @@
 // parse alone takes under 15 us since the reader cuts a file in one pass, so against it a ratio
 // would mostly count the 500 cards). Reading it into the editor without the window is timed as
 // well, to tell the reading apart from filling the card list. Each round starts as an event of the window
-// does, with the vector registers' stale state cleared (the window system leaves it behind). The
-// opening's ratio times the opening and its baseline in turns (see TimeInTurns): timed apart,
-// their medians moved by a fifth between runs while other programs kept cores busy.
+// does, with the vector registers' stale state cleared (the window system leaves it behind). Each
+// ratio's two sides take turns within every iteration (see TimeInTurns): the opening and its
+// baseline, timed apart, moved by a fifth between runs while other programs kept cores busy.
 #include "BenchSupport.h"
 
 #include "editor/MainForm.h"
@@ -37,28 +37,22 @@ std::string Definition() {
     return text + "\r\n[DICE]\r\ndice1=2d6\r\n";
 }
 
-void BM_SaveDeck500(benchmark::State& state) {
+// Saving the deck with every card's line changed, and one atomic write of a key of the same file,
+// in turns; the lines are changed before each save, untimed.
+void BM_SaveDeck500InTurns(benchmark::State& state) {
     int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ++round;
-        // Every card's line changes, so every one is written.
-        for (int i = 0; i < g_window->commonList->ListCount(); ++i)
-            g_window->Deck.SetProperties(g_window->CardId(i), "power=" + std::to_string(round));
-        platform::ClearStaleVectorState();
-        state.ResumeTiming();
-        if (!g_window->SaveDeckData()) state.SkipWithError("the deck was not saved");
-    }
-}
-
-void BM_OneAtomicWrite(benchmark::State& state) {
-    int round = 0;
-    for (auto _ : state) {
-        ++round;
-        platform::ClearStaleVectorState();
-        if (!platform::IniWrite(g_file, "GAME", "handSize", std::to_string(round % 7)))
-            state.SkipWithError("the file was not written");
-    }
+    bool saved = true;
+    benchsupport::TimeInTurns(
+        state, [&] { saved = g_window->SaveDeckData() && saved; },
+        [&] { saved = platform::IniWrite(g_file, "GAME", "handSize", std::to_string(round % 7)) && saved; },
+        [&](int piece) {
+            ++round;
+            if (piece == 0)
+                for (int i = 0; i < g_window->commonList->ListCount(); ++i)
+                    g_window->Deck.SetProperties(g_window->CardId(i), "power=" + std::to_string(round));
+            platform::ClearStaleVectorState();
+        });
+    if (!saved) state.SkipWithError("the deck or the file was not saved");
 }
 
 // Each round starts as an event does, and reads the file anew.
@@ -81,31 +75,27 @@ void ParseAndVisitTheDeck() {
     benchmark::DoNotOptimize(seen);
 }
 
-void BM_OpenDeck500(benchmark::State& state) {
-    for (auto _ : state)
-        OpenDeck();
-    if (g_window->commonList->ListCount() != kCards) state.SkipWithError("the deck did not open whole");
+// Reading the deck without the window, and its baseline, in turns.
+void BM_ReadDeck500InTurns(benchmark::State& state) {
+    bool whole = true;
+    benchsupport::TimeInTurns(
+        state,
+        [&] {
+            StartRound();
+            wizard::DeckData deck;
+            deck.Load(g_file, "COMMON 1");
+            whole = deck.LoadedEntries().size() == kCards && whole;
+        },
+        ParseAndVisitTheDeck);
+    if (!whole) state.SkipWithError("the deck was not read whole");
 }
 
-void BM_ReadDeck500(benchmark::State& state) {
-    for (auto _ : state) {
-        StartRound();
-        wizard::DeckData deck;
-        deck.Load(g_file, "COMMON 1");
-        if (deck.LoadedEntries().size() != kCards) state.SkipWithError("the deck was not read whole");
-    }
-}
-
+// Shown for scale: the parse alone.
 void BM_OneParse(benchmark::State& state) {
     for (auto _ : state) {
         StartRound();
         benchmark::DoNotOptimize(platform::IniRead(g_file, "COMMON 1", "card500"));
     }
-}
-
-void BM_ParseAndVisitTheDeck(benchmark::State& state) {
-    for (auto _ : state)
-        ParseAndVisitTheDeck();
 }
 
 // Opening the deck and its baseline in turns, for the ratio of the two.
@@ -116,12 +106,9 @@ void BM_OpenDeck500InTurns(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SaveDeck500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OneAtomicWrite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenDeck500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadDeck500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveDeck500InTurns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadDeck500InTurns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneParse)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParseAndVisitTheDeck)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenDeck500InTurns)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -138,16 +125,20 @@ int main(int argc, char** argv) {
     {
         wizard::MainForm window;
         g_window = &window;
-        window.NameTXT->SetText(kGame);
-        window.LoadDeckData("COMMON 1");
+        // As an author opens the game at its first deck ("wizard Big.game 4"): the window shown,
+        // then the game read into it; saving its deck then writes into the game the window shows
+        // without asking whether to drop anything.
+        window.Show();
+        window.OpenAt(kGame + ".game", 4);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         g_window = nullptr;
     }
     benchmark::Shutdown();
-    benchsupport::AddRatio(ratios, reporter, "saving a 500-card deck / one atomic write of the file",
-                           "BM_SaveDeck500", "BM_OneAtomicWrite", 5.0);
-    benchsupport::AddRatio(ratios, reporter, "reading a 500-card deck / one parse and one visit of its keys",
-                           "BM_ReadDeck500", "BM_ParseAndVisitTheDeck", 2.5);
+    benchsupport::AddTurnsRatio(ratios, reporter, "saving a 500-card deck / one atomic write of the file",
+                                "BM_SaveDeck500InTurns", 5.0);
+    benchsupport::AddTurnsRatio(ratios, reporter,
+                                "reading a 500-card deck / one parse and one visit of its keys",
+                                "BM_ReadDeck500InTurns", 2.5);
     benchsupport::AddTurnsRatio(ratios, reporter,
                                 "opening a 500-card deck in the window / one parse and one visit of its keys",
                                 "BM_OpenDeck500InTurns", 2.0);

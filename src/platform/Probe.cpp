@@ -3,12 +3,16 @@
 // on screen: the visible windows and, in each, the controls, list rows and menu items with their
 // text and the screen rectangle where a click would reach them. It only reads: the tests drive the
 // program with real input events of the window system, and ask the probe where to aim and when a
-// window or a state has arrived. A request also proves that the event loop is alive.
+// window or a state has arrived. A request also proves that the event loop is alive. The scene
+// also says which of a test's marks the program has reached (see MarkFilter), and which forms
+// have not yet learnt the frame a window manager gives them.
+#include "platform/Form.h"
 #include "platform/QtRuntime.h"
 #include "platform/QtText.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -23,9 +27,14 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVariant>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -214,6 +223,33 @@ int IdOf(QWidget* window) {
     return known.toInt();
 }
 
+// The marks of a test: after sending input, a test sends one of the program's windows a client
+// message of the window system carrying kMarkSignature and a number, and waits until the scene
+// says the program has reached that number. The window system hands the program its events in the
+// order they were sent, so by then the program has handled the input sent before the mark, and
+// what that input queued in turn: a message it shows, a menu it opens. No test then waits for a
+// time in which something may still come.
+constexpr std::uint32_t kMarkSignature = 0x4B52564C;
+std::uint32_t g_lastMark = 0;
+
+class MarkFilter : public QAbstractNativeEventFilter {
+  public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        if (client->format != 32 || client->data.data32[0] != kMarkSignature) return false;
+        const std::uint32_t mark = client->data.data32[1];
+        // The input before the mark reaches the widgets after the window system's events are
+        // read, and what it posts runs after that: the mark is reached two posts later.
+        QTimer::singleShot(0, qApp, [mark] {
+            QTimer::singleShot(0, qApp, [mark] { g_lastMark = std::max(g_lastMark, mark); });
+        });
+        return true;
+    }
+};
+
 QString Scene() {
     QString out;
     const QWidget* active = QApplication::activeWindow();
@@ -230,6 +266,10 @@ QString Scene() {
         if (window == popup) state += QStringLiteral("popup,");
         // A minimised window stays visible to the program but the screen shows none of it.
         if (window->isMinimized()) state += QStringLiteral("minimised,");
+        // A form places itself and the windows it docks again once it learns the frame a window
+        // manager gave it: until then, what it shows is not where it stays.
+        if (const Form* form = FormOfWidget(window); form && !form->FrameKnown())
+            state += QStringLiteral("unframed,");
         if (state.isEmpty()) state = QStringLiteral("-");
         const QRect frame = window->frameGeometry();
         const QRect inner(window->mapToGlobal(QPoint(0, 0)), window->size());
@@ -245,9 +285,13 @@ QString Scene() {
         else
             DescribeChildren(out, id, window);
     }
+    out += QStringLiteral("mark\t%1\n").arg(g_lastMark);
     out += QStringLiteral("end\n");
     return out;
 }
+
+// A PNG's quality as Qt takes it: 80 asks for zlib's fastest compression.
+constexpr int kShotQuality = 80;
 
 class ProbeServer : public QLocalServer {
   public:
@@ -270,7 +314,9 @@ class ProbeServer : public QLocalServer {
         } else if (request.startsWith(QLatin1String("shot "))) {
             // The whole screen, as a player sees it, written where the test asks.
             QScreen* screen = QGuiApplication::primaryScreen();
-            const bool saved = screen && screen->grabWindow(0).save(request.mid(5), "PNG");
+            // Compressed fast: the tests keep a picture after every step, and the default
+            // compression took a fifth of a second a picture, longer than most steps.
+            const bool saved = screen && screen->grabWindow(0).save(request.mid(5), "PNG", kShotQuality);
             reply = saved ? QStringLiteral("ok\n") : QStringLiteral("failed\n");
         } else if (request.startsWith(QLatin1String("at "))) {
             // The widgets under a point of the screen, the one the window system would give a click
@@ -302,6 +348,8 @@ void StartProbeIfAsked() {
     static QPointer<ProbeServer> server;
     if (server) return;
     server = new ProbeServer(qApp);
+    static MarkFilter marks;
+    qApp->installNativeEventFilter(&marks);
     QLocalServer::removeServer(QString::fromLocal8Bit(path));
     if (!server->listen(QString::fromLocal8Bit(path))) qWarning("The window probe cannot listen at %s", path);
 }

@@ -1,4 +1,5 @@
 #include "DirectPlay.h"
+#include "ReservedPort.h"
 
 #include "Table.h"
 
@@ -80,20 +81,9 @@ const WidgetInfo* DialogButton(const Scene& scene, const std::string& text) {
 }
 
 int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) throw Failure("no socket to find a free port");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        close(fd);
-        throw Failure("no free port on the loopback");
-    }
-    close(fd);
-    return ntohs(address.sin_port);
+    const int port = directplay::ReservedPort();
+    if (port == 0) throw Failure("no free port on the loopback");
+    return port;
 }
 
 void WriteDirectIni(const std::string& home, int port, const std::string& game, const std::string& nickname) {
@@ -174,12 +164,16 @@ std::vector<std::string> CalmTable(Session& s) {
     return texts;
 }
 
-std::optional<std::string> TryQuickSave(Session& s, const std::string& game, int timeoutMs) {
-    const std::string path = QuickSavePath(s, game);
+bool StartQuickSave(Session& s, const std::string& game) {
     std::error_code ignored;
-    fs::remove(path, ignored);
-    if (!TryFocusTable(s)) return std::nullopt;
+    fs::remove(QuickSavePath(s, game), ignored);
+    if (!TryFocusTable(s)) return false;
     s.Input().Key("F7");
+    return true;
+}
+
+std::optional<std::string> FinishQuickSave(Session& s, const std::string& game, int timeoutMs) {
+    const std::string path = QuickSavePath(s, game);
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!fs::exists(path)) {
         const Scene now = s.Now();
@@ -197,6 +191,11 @@ std::optional<std::string> TryQuickSave(Session& s, const std::string& game, int
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+std::optional<std::string> TryQuickSave(Session& s, const std::string& game, int timeoutMs) {
+    if (!StartQuickSave(s, game)) return std::nullopt;
+    return FinishQuickSave(s, game, timeoutMs);
 }
 
 std::string QuickSave(Session& s, const std::string& game) {

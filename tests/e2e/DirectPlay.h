@@ -86,6 +86,10 @@ std::string QuickSave(Session& s, const std::string& game);
 // message about to show): nothing when the table would not take the keys or no save came within
 // the time; still throws when a message comes instead of the save.
 std::optional<std::string> TryQuickSave(Session& s, const std::string& game, int timeoutMs);
+// TryQuickSave in two halves, so that two programs save at once: the old file removed and F7 given
+// to the table (false when a message shows instead), then the file awaited.
+bool StartQuickSave(Session& s, const std::string& game);
+std::optional<std::string> FinishQuickSave(Session& s, const std::string& game, int timeoutMs);
 
 // Brings the side's table to rest for a comparison, as a player would before saving: the menus
 // closed, every message answered with the button that changes least (OK, Cancel, No, Close), the

@@ -270,8 +270,9 @@ class Player {
         return true;
     }
 
-    // Whatever the last gesture left waiting (a refusal, a question): answered.
-    std::vector<std::string> Settle() { return s_.AnswerDialogs(250); }
+    // Whatever the last gesture left waiting (a refusal, a question): answered, once the program
+    // has handled the gesture.
+    std::vector<std::string> Settle() { return s_.AnswerWhatItAsks(); }
 
   private:
     DirectGame& g_;
@@ -291,11 +292,7 @@ class Referee {
         std::vector<std::string> lines, fresh;
         const auto deadline = Clock::now() + std::chrono::seconds(4);
         do {
-            for (int side = 0; side < 2; ++side)
-                for (const std::string& m : g_.Side(side).AnswerDialogs(150))
-                    messages[side].push_back(m);
-            const std::string server = QuickSave(g_.Server(), g_.Game());
-            const std::string client = QuickSave(g_.Client(), g_.Game());
+            const auto [server, client] = SavesAnswering(messages);
             lines = TableDifferences(server, client);
             fresh = News(lines);
         } while (!fresh.empty() && Clock::now() < deadline);
@@ -316,6 +313,32 @@ class Referee {
     }
 
   private:
+    // Both sides' quick saves, made at once, once the messages each shows are answered (kept in
+    // `messages`): a command of the other side arrives when it arrives, and may bring one up before
+    // the save, which is then made again.
+    std::pair<std::string, std::string> SavesAnswering(std::vector<std::string> messages[2]) {
+        for (int attempt = 0;; ++attempt) {
+            bool started[2] = {false, false};
+            for (int side = 0; side < 2; ++side) {
+                for (const std::string& m : g_.Side(side).AnswerWhatItAsks())
+                    messages[side].push_back(m);
+                started[side] = StartQuickSave(g_.Side(side), g_.Game());
+            }
+            try {
+                std::optional<std::string> saves[2];
+                for (int side = 0; side < 2; ++side)
+                    if (started[side]) saves[side] = FinishQuickSave(g_.Side(side), g_.Game(), 60000);
+                if (saves[0] && saves[1]) return {*saves[0], *saves[1]};
+                if (started[0] && started[1])
+                    throw Failure("F7 wrote no quick save to " +
+                                  QuickSavePath(g_.Side(saves[0] ? 1 : 0), g_.Game()));
+            } catch (const Failure&) {
+                if (attempt == 5 || !(g_.Side(0).Now().Dialog() || g_.Side(1).Now().Dialog())) throw;
+            }
+            if (attempt == 5) throw Failure("a message kept the tables from being saved");
+        }
+    }
+
     // The members that differ now and did not before: a member that differed before and differs
     // still is no news, whatever its values now.
     std::vector<std::string> News(const std::vector<std::string>& lines) const {

@@ -65,7 +65,7 @@ std::set<std::string> Titles(const Scene& scene) {
 // ask on the way, until only the windows of before are left.
 void CloseNewWindows(Session& s, const std::set<std::string>& before) {
     for (int round = 0; round < 20; ++round) {
-        s.AnswerDialogs(300);
+        s.AnswerWhatItAsks();
         Scene scene = s.Now();
         std::vector<std::string> extra;
         for (const std::string& title : Titles(scene))
@@ -162,7 +162,7 @@ bool DrawFrom(Session& s, const std::string& deck) {
     const std::size_t cards = scene.NamedLike("crd(").size();
     s.Input().DoubleClick(pile->click);
     // The draw happens in the double click's own handler, or a message says why not.
-    s.AnswerDialogs(500);
+    s.AnswerWhatItAsks();
     return s.Now().NamedLike("crd(").size() != cards;
 }
 
@@ -181,7 +181,7 @@ Point Marker(Session& s, const Scene& scene, const std::string& prefix) {
 // becomes a numerical marker, whose menu is crawled.
 void QuickResultAndTable(Session& s, std::map<std::string, int>& chosen) {
     s.Input().Click(OpenSpot(s, s.Now()), 3);
-    s.AnswerDialogs(300);
+    s.AnswerWhatItAsks();
     s.Step("table-surface-right-click");
     FocusTable(s);
     s.Input().Key("1");
@@ -255,7 +255,7 @@ TEST(MenuCrawl, ParlourCardsEveryMenuEveryItem) {
         if (!card.Valid()) return;
         ss.OpenMenuAt(card);
         ss.Choose("Discard");
-        ss.AnswerDialogs(300);
+        ss.AnswerWhatItAsks();
     };
 
     const std::vector<Target> cardTargets = {
@@ -381,7 +381,7 @@ TEST(MenuCrawl, SpiceHarbourEveryMenuEveryItem) {
     if (!s.Now().Window("Hand")) openHand(s);
     s.OpenMenuAt(handCard(s, s.Now()));
     s.Choose("Discard");
-    s.AnswerDialogs(400);
+    s.AnswerWhatItAsks();
     closeHand(s);
     s.Step("hand-card-discarded");
     std::vector<std::string> filled;

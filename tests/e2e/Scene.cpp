@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <sstream>
@@ -53,6 +54,8 @@ std::optional<Scene> ParseScene(const std::string& text) {
         } else if (f[0] == "row" && f.size() >= 11) {
             scene.rows.push_back(RowInfo{Int(f[1]), Int(f[2]), f[3] == "selected", RectAt(f, 4),
                                          Point{Int(f[8]), Int(f[9])}, f[10]});
+        } else if (f[0] == "mark" && f.size() >= 2) {
+            scene.mark = static_cast<std::uint32_t>(std::strtoul(f[1].c_str(), nullptr, 10));
         } else if (f[0] == "item" && f.size() >= 11) {
             scene.items.push_back(
                 ItemInfo{Int(f[1]), Int(f[2]), f[3], RectAt(f, 4), Point{Int(f[8]), Int(f[9])}, f[10]});

@@ -66,6 +66,8 @@ struct Scene {
     std::vector<WidgetInfo> widgets;
     std::vector<RowInfo> rows;
     std::vector<ItemInfo> items;
+    // The last mark of the test the program has reached (see Session::Handled).
+    std::uint32_t mark = 0;
 
     const WindowInfo* Window(const std::string& title) const;
     // A window whose title starts with the text.

@@ -82,6 +82,20 @@ Window Titled(Display* display, Window window, const std::string& title, int dep
     return found;
 }
 
+// Whether a window manager has taken the window: it marks the clients it manages with WM_STATE.
+bool HasWmState(Display* display, Window window) {
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool has = XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format,
+                                        &count, &after, &data) == Success &&
+                     type == wmState;
+    if (data) XFree(data);
+    return has;
+}
+
 // Windows come and go while the driver looks at them: a window gone between two requests is no
 // fault of the run (Xlib's own handler would end the process).
 int IgnoreXErrors(Display*, XErrorEvent*) {
@@ -273,10 +287,10 @@ void Screen::Type(const std::string& text) {
     }
 }
 
-bool Screen::Close(const std::string& title) {
+unsigned long Screen::MappedWindow(const std::string& title) const {
     Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return false;
+    if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes;
@@ -285,18 +299,35 @@ bool Screen::Close(const std::string& title) {
         found = Titled(display_, children[i], title);
     }
     if (children) XFree(children);
+    return found;
+}
+
+bool Screen::SendClientMessage(const std::string& title, const char* type, long first, long second) {
+    const Window found = MappedWindow(title);
     if (!found) return false;
     XEvent event;
     std::memset(&event, 0, sizeof event);
     event.xclient.type = ClientMessage;
     event.xclient.window = found;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(display_, type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
     XSendEvent(display_, found, False, NoEventMask, &event);
     Sync();
     return true;
+}
+
+bool Screen::Close(const std::string& title) {
+    return SendClientMessage(title, "WM_PROTOCOLS",
+                             static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False)),
+                             CurrentTime);
+}
+
+bool Screen::Mark(const std::string& title, std::uint32_t number) {
+    // The signature the program's probe knows its marks by.
+    constexpr long kMarkSignature = 0x4B52564C;
+    return SendClientMessage(title, "_KARVEL_PROBE_MARK", kMarkSignature, static_cast<long>(number));
 }
 
 Point Screen::Pointer() const {
@@ -364,6 +395,7 @@ std::vector<Shown> Screen::Stacking() const {
             s.innerW = inner.width;
             s.innerH = inner.height;
         }
+        s.managed = HasWmState(display_, client ? client : children[i]);
         shown.push_back(s);
     }
     if (children) XFree(children);

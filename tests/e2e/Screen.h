@@ -3,6 +3,7 @@
 // keyboard would, so the program under test meets them in the window system's own order.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -23,6 +24,9 @@ struct Shown {
     std::string title;
     int x = 0, y = 0, w = 0, h = 0;
     int innerX = 0, innerY = 0, innerW = 0, innerH = 0;
+    // A window manager has taken the window (its client carries WM_STATE): until then the manager
+    // may still frame and place it, and a click on it may go to the manager alone.
+    bool managed = false;
     bool Contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
 };
 
@@ -58,6 +62,9 @@ class Screen {
     // Asks the window titled so to close, as a window manager's close box does; false when no
     // such window is mapped.
     bool Close(const std::string& title);
+    // Sends the window titled so the program's mark `number` (see Session::Handled), after every
+    // input sent before it; false when no such window is mapped.
+    bool Mark(const std::string& title, std::uint32_t number);
     // The pointer's place now.
     Point Pointer() const;
 
@@ -82,6 +89,10 @@ class Screen {
   private:
     void Sync() const;
     void SendKey(unsigned int code, bool down);
+    // The mapped window of that title (in a window manager's frame, the client), 0 when none.
+    unsigned long MappedWindow(const std::string& title) const;
+    // A client message of that type with two numbers, to the mapped window of that title.
+    bool SendClientMessage(const std::string& title, const char* type, long first, long second);
 
     int width_;
     int height_;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -21,6 +22,23 @@ using Clock = std::chrono::steady_clock;
 
 void Sleep(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// The processor time a process has taken so far, all its threads, in seconds; 0 once it is gone.
+double ProcessorSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command's name in parentheses, which may hold spaces itself.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long long user = 0, system = 0;
+    for (int k = 3; k <= 15 && fields >> field; ++k) {
+        if (k == 14) user = std::atoll(field.c_str());
+        if (k == 15) system = std::atoll(field.c_str());
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 std::string ReadFile(const std::string& path) {
@@ -71,9 +89,27 @@ std::string SanitizerReport(const std::string& log) {
     return "";
 }
 
+namespace {
+
+std::string& TestName() {
+    static std::string name;
+    return name;
+}
+
+} // namespace
+
+void SetTestName(const std::string& name) {
+    // A folder's name: a parameterised test's "/" would make folders within folders.
+    std::string folder = name;
+    for (char& c : folder)
+        if (c == '/' || c == ' ') c = '-';
+    TestName() = folder;
+}
+
 std::string OutputFolder() {
     const char* out = std::getenv("KARVEL_E2E_OUT");
-    return out && *out ? out : std::string(KARVEL_BUILD_DIR) + "/e2e";
+    const std::string base = out && *out ? out : std::string(KARVEL_BUILD_DIR) + "/e2e";
+    return TestName().empty() ? base : base + "/" + TestName();
 }
 
 Session::Session(const std::string& run, const std::string& program, std::vector<std::string> args, int width,
@@ -213,26 +249,28 @@ Scene Session::Now() {
     }
 }
 
+std::string Session::AskAlive(const std::string& request, const std::string& what, const Scene* last) {
+    // A busy machine may give a working program a small share of a core: the time it takes alone
+    // says nothing. A program that spends 10 s of its processor time without answering is caught
+    // in its work, and one that does not answer for a minute is stuck.
+    const auto start = Clock::now();
+    const double workedBefore = ProcessorSeconds(pid_);
+    while (true) {
+        if (std::optional<std::string> answer = AskProbe(probe_, request, 10000)) return *answer;
+        CheckHealth();
+        if (ProcessorSeconds(pid_) - workedBefore >= 10)
+            Fail("the program spent 10 s of processor time without answering (hung)" + what, last);
+        if (Clock::now() - start >= std::chrono::seconds(60))
+            Fail("the program did not answer for a minute (hung)" + what, last);
+        Sleep(50);
+    }
+}
+
 Scene Session::Ask() {
     CheckHealth();
-    // A program that is closing stops listening before it ends: only ten seconds without an
-    // answer while it still runs is a hang.
-    std::optional<std::string> answer;
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!answer && Clock::now() < deadline) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        answer = AskProbe(probe_, "scene", static_cast<int>(std::max<long long>(left, 1)));
-        if (!answer) {
-            CheckHealth();
-            Sleep(50);
-        }
-    }
-    if (!answer) {
-        CheckHealth();
-        Fail("the program did not answer for 10 s (hung)");
-    }
-    auto scene = ParseScene(*answer);
+    // A program that is closing stops listening before it ends: only a hang while it still runs
+    // fails the run (see AskAlive).
+    auto scene = ParseScene(AskAlive("scene", "", nullptr));
     if (!scene) Fail("the probe's answer was cut short");
     return *scene;
 }
@@ -243,14 +281,15 @@ Scene Session::Until(const std::function<bool(const Scene&)>& condition, const s
     std::optional<Scene> last;
     while (Clock::now() < deadline) {
         CheckHealth();
-        if (const auto answer = AskProbe(probe_, "scene", 10000)) {
+        // Until the probe has answered once, the program may not listen yet.
+        const std::optional<std::string> answer =
+            last ? std::optional<std::string>(AskAlive("scene", " while waiting for " + what, &*last))
+                 : AskProbe(probe_, "scene", 10000);
+        if (answer) {
             if (auto scene = ParseScene(*answer)) {
                 if (Settle(*scene).empty() && condition(*scene)) return *scene;
                 last = *scene;
             }
-        } else if (last) {
-            CheckHealth();
-            Fail("the program did not answer for 10 s (hung) while waiting for " + what, &*last);
         }
         Sleep(30);
     }
@@ -274,14 +313,19 @@ std::string Session::Settle(Scene& scene) const {
         // The window itself, inside a window manager's frame: the program learns where the
         // manager put it some time after the screen shows it there. (What the program makes of
         // the frame's size may lag further, and is not where a click lands.)
-        bool shown = false;
+        bool shown = false, framed = true;
         std::string seen;
         for (const Shown& x : stacking) {
             if (x.title != w.title) continue;
+            // With a window manager, a window it has not taken yet is not where it stays.
             if (x.innerX == w.inner.x && x.innerY == w.inner.y && x.innerW == w.inner.w &&
-                x.innerH == w.inner.h) {
+                x.innerH == w.inner.h && (x.managed || !screen_->Managed())) {
                 shown = true;
                 w.frame = Rect{x.x, x.y, x.w, x.h};
+                // A window the screen shows in a frame whose frame the program has not learnt yet:
+                // once it learns it, it places the window and the windows docked by it again.
+                const bool inFrame = x.x != x.innerX || x.y != x.innerY || x.w != x.innerW || x.h != x.innerH;
+                framed = !(inFrame && w.Is("unframed"));
             }
             seen += " " + text(x.innerX, x.innerY, x.innerW, x.innerH);
         }
@@ -289,16 +333,18 @@ std::string Session::Settle(Scene& scene) const {
             unsettled += (unsettled.empty() ? "the screen does not show yet: " : ", ") + std::string("\"") +
                          w.title + "\" at " + text(w.inner.x, w.inner.y, w.inner.w, w.inner.h) +
                          ", the screen" + (seen.empty() ? " nowhere" : " at" + seen);
+        else if (!framed)
+            unsettled += (unsettled.empty() ? "" : ", ") +
+                         std::string("the program has not learnt the frame of \"") + w.title + "\"";
     }
     return unsettled;
 }
 
 int Session::WindowAt(Point p) {
     CheckHealth();
-    const auto answer = AskProbe(probe_, "at " + std::to_string(p.x) + " " + std::to_string(p.y), 10000);
-    if (!answer)
-        Fail("the program did not say what lies at " + std::to_string(p.x) + "," + std::to_string(p.y));
-    std::istringstream lines(*answer);
+    const std::string answer = AskAlive("at " + std::to_string(p.x) + " " + std::to_string(p.y),
+                                        " to say what lies at a point", nullptr);
+    std::istringstream lines(answer);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("window\t", 0) == 0) return std::atoi(line.c_str() + 7);
     return 0;
@@ -315,10 +361,10 @@ Scene Session::UntilGone(const std::string& title) {
 
 std::string Session::WidgetAt(Point p) {
     CheckHealth();
-    const auto answer = AskProbe(probe_, "at " + std::to_string(p.x) + " " + std::to_string(p.y), 10000);
-    if (!answer) Fail("the program did not say what lies at a point");
+    const std::string answer = AskAlive("at " + std::to_string(p.x) + " " + std::to_string(p.y),
+                                        " to say what lies at a point", nullptr);
     // The first line is the widget itself ("class<TAB>name"), its parents follow.
-    const std::string first = answer->substr(0, answer->find('\n'));
+    const std::string first = answer.substr(0, answer.find('\n'));
     const std::size_t tab = first.find('\t');
     return tab == std::string::npos ? std::string() : first.substr(tab + 1);
 }
@@ -328,7 +374,8 @@ void Session::Step(const std::string& step) {
     char name[16];
     std::snprintf(name, sizeof name, "%02d-", ++shots_);
     const std::string path = folder_ + "/" + name + step + ".png";
-    if (!AskProbe(probe_, "shot " + path, 20000)) Fail("no picture of the step " + step);
+    if (AskAlive("shot " + path, " to take a picture of the step " + step, nullptr) != "ok\n")
+        Fail("no picture of the step " + step);
     CheckHealth();
 }
 
@@ -376,38 +423,63 @@ void Session::Choose(const std::string& path) {
     }
 }
 
+std::string Session::Answer(const Scene& scene, const std::string& button) {
+    const WindowInfo* dialog = scene.Dialog();
+    std::string text;
+    for (const WidgetInfo* w : scene.In(dialog->id, "QLabel"))
+        if (!w->text.empty()) text += (text.empty() ? "" : " ") + w->text;
+    const WidgetInfo* answer = nullptr;
+    const std::vector<std::string> choices =
+        button.empty() ? std::vector<std::string>{"OK", "Yes", "Open", "Save", "Close"}
+                       : std::vector<std::string>{button};
+    for (const std::string& choice : choices)
+        if (!answer) answer = scene.WithText(dialog->id, choice, "QPushButton");
+    if (!answer || !answer->click.Valid()) Fail("a dialog without a button to answer it", &scene);
+    const int id = dialog->id;
+    const std::string title = dialog->title;
+    screen_->Click(answer->click);
+    Until(
+        [&](const Scene& s) {
+            const WindowInfo* now = s.Dialog();
+            return !now || now->id != id;
+        },
+        "the dialog \"" + title + "\" to close");
+    return text;
+}
+
 std::vector<std::string> Session::AnswerDialogs(int settleMs, const std::string& button) {
     std::vector<std::string> texts;
     auto quietSince = Clock::now();
     while (Clock::now() - quietSince < std::chrono::milliseconds(settleMs)) {
         Scene scene = Now();
-        const WindowInfo* dialog = scene.Dialog();
-        if (!dialog) {
+        if (!scene.Dialog()) {
             Sleep(40);
             continue;
         }
-        std::string text;
-        for (const WidgetInfo* w : scene.In(dialog->id, "QLabel"))
-            if (!w->text.empty()) text += (text.empty() ? "" : " ") + w->text;
-        texts.push_back(text);
-        const WidgetInfo* answer = nullptr;
-        const std::vector<std::string> choices =
-            button.empty() ? std::vector<std::string>{"OK", "Yes", "Open", "Save", "Close"}
-                           : std::vector<std::string>{button};
-        for (const std::string& choice : choices)
-            if (!answer) answer = scene.WithText(dialog->id, choice, "QPushButton");
-        if (!answer || !answer->click.Valid()) Fail("a dialog without a button to answer it", &scene);
-        const int id = dialog->id;
-        const std::string title = dialog->title;
-        screen_->Click(answer->click);
-        Until(
-            [&](const Scene& s) {
-                const WindowInfo* now = s.Dialog();
-                return !now || now->id != id;
-            },
-            "the dialog \"" + title + "\" to close");
+        texts.push_back(Answer(scene, button));
         quietSince = Clock::now();
     }
+    return texts;
+}
+
+Scene Session::Handled() {
+    Scene scene = Now();
+    // Any window of the program's own takes the mark: the program reads all its windows' events
+    // in the one order the window system sent them.
+    for (const WindowInfo& w : scene.windows) {
+        if ((w.kind != "window" && w.kind != "dialog") || w.title.empty() || w.Is("minimised")) continue;
+        const std::uint32_t mark = ++marks_;
+        if (!screen_->Mark(w.title, mark)) continue;
+        return Until([mark](const Scene& now) { return now.mark >= mark; },
+                     "the program to handle the input sent to it");
+    }
+    return scene;
+}
+
+std::vector<std::string> Session::AnswerWhatItAsks(const std::string& button) {
+    std::vector<std::string> texts;
+    for (Scene scene = Handled(); scene.Dialog(); scene = Handled())
+        texts.push_back(Answer(scene, button));
     return texts;
 }
 

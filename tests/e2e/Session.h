@@ -30,8 +30,14 @@ struct Ended : Failure {
 // The sanitizer's report in a program's output, or "".
 std::string SanitizerReport(const std::string& log);
 
-// Where the runs write their pictures and logs: build/e2e (or $KARVEL_E2E_OUT).
+// Where the runs write their pictures and logs: build/e2e (or $KARVEL_E2E_OUT), in a folder of
+// the test that runs them when one is named (see SetTestName).
 std::string OutputFolder();
+// Names the test whose runs follow ("" none), so that each test keeps its runs' folders apart
+// from every other test's: tests run side by side may well start runs of the same name. The
+// end-to-end tests' main names each test as it starts; programs that use the driver alone name
+// themselves.
+void SetTestName(const std::string& name);
 
 class Session {
   public:
@@ -54,7 +60,8 @@ class Session {
     const std::string& Folder() const { return folder_; }
 
     // What is on screen now, once the X server shows every window where the program says it is
-    // (see Until). A probe that does not answer for 10 s is a hung program.
+    // (see Until). A program that does not answer for a minute, or while it spends 10 s of its
+    // processor time, is hung: a busy machine may leave a working program a small share of a core.
     Scene Now();
     // Waits until the condition holds (60 s at most, longer for a slow sanitizer build) and the
     // X server shows each of the scene's windows where the program says it is, and returns that
@@ -78,8 +85,18 @@ class Session {
     // by the mouse; waits until every menu is closed.
     void Choose(const std::string& path);
     // Answers every message box and question that comes within `settleMs` (OK / Yes by default,
-    // "No" when asked); returns their texts.
+    // "No" when asked); returns their texts. For what another program may send meanwhile (the other
+    // side of direct play); what this program's own input brings is AnswerWhatItAsks's.
     std::vector<std::string> AnswerDialogs(int settleMs = 600, const std::string& button = "");
+    // Waits until the program has handled every input sent to it so far, and what that input
+    // queued in turn (a message it shows, a menu it opens), and returns that scene: the driver
+    // marks the program's input stream through the window system, which hands the program its
+    // events in the order they were sent, and the probe says which mark the program reached.
+    Scene Handled();
+    // Answers the messages and questions the program shows once it has handled the input sent to
+    // it, one after another until none comes (OK / Yes by default, or the button named); returns
+    // their texts.
+    std::vector<std::string> AnswerWhatItAsks(const std::string& button = "");
     // Clicks into a text box, as a player does before typing, and waits until the box has the
     // keys: a window manager gives a window the keyboard some time after it shows, and what is
     // typed before then goes to the window that had it.
@@ -109,7 +126,13 @@ class Session {
     void Start();
     // The probe's scene as it answers, whatever the screen shows yet.
     Scene Ask();
+    // The probe's answer to the request; fails the run when the program is hung (see Now), with
+    // `what` after the failure's words and the last scene seen.
+    std::string AskAlive(const std::string& request, const std::string& what, const Scene* last);
     void Fail(const std::string& what, const Scene* scene = nullptr);
+    // Answers the scene's dialog with the button (OK / Yes... when none is named) and waits until
+    // it closes; its text.
+    std::string Answer(const Scene& scene, const std::string& button);
     void CheckHealth();
     // Gives the scene's windows the frames the X server shows around them (the program's own idea
     // of a window manager's frame may lag or stay wrong) and returns those of its windows that the
@@ -128,6 +151,7 @@ class Session {
     int exitStatus_ = 0;
     bool ended_ = false;
     int shots_ = 0;
+    std::uint32_t marks_ = 0;
 };
 
 } // namespace e2e

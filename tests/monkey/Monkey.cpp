@@ -6,8 +6,8 @@
 //   karvel_monkey [--seconds N] [--seed N] [--log FILE]
 //   karvel_monkey --replay FILE
 //
-// A crash, a hang (no answer from the event loop for 10 s), a sanitizer or leak report ends it
-// with a failure and keeps the log.
+// A crash, a hang (no answer from the event loop for a minute, or while it spends 10 s of processor
+// time), a sanitizer or leak report ends it with a failure and keeps the log.
 //
 // Two-sided, it plays direct play: a server and a client of one bundled game at a time, connected
 // over the loopback, each event to one side or the other, and every few dozen events both tables
@@ -540,7 +540,7 @@ int Replay(const std::string& path) {
 int main(int argc, char** argv) {
     int seconds = 60;
     unsigned seed = static_cast<unsigned>(std::random_device{}());
-    std::string log = OutputFolder() + "/monkey.log";
+    std::string log;
     std::string replay;
     bool twoSided = false;
     bool together = false;
@@ -574,8 +574,18 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    g_keptSaves = replay.empty() ? log : replay;
-    if (!replay.empty()) return Replay(replay);
+    // The runs' folders are named after what the monkey plays: its log, or the log it replays, so
+    // that two monkeys at once (the suite runs several) never share one.
+    namespace fs = std::filesystem;
+    const std::string played = !replay.empty() ? replay : log;
+    SetTestName(played.empty() ? "monkey" : "monkey-" + fs::path(played).stem().string());
+    if (log.empty()) log = OutputFolder() + "/monkey.log";
+    // A replay's log is a finding of the repository: what it leaves goes beside the run's pictures.
+    g_keptSaves = replay.empty() ? log : OutputFolder() + "/" + fs::path(replay).filename().string();
+    if (!replay.empty()) {
+        fs::create_directories(OutputFolder());
+        return Replay(replay);
+    }
     std::filesystem::create_directories(std::filesystem::path(log).parent_path());
     return twoSided ? RunTwoSided(seconds, seed, log, games, latency, together) : Run(seconds, seed, log);
 }

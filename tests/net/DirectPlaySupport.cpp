@@ -1,4 +1,5 @@
 #include "DirectPlaySupport.h"
+#include "ReservedPort.h"
 
 #include "controls/TranspImg.h"
 #include "controls/zLabelA.h"
@@ -31,10 +32,7 @@ const std::string kGame =
     "card5=f5.png,,,k5,\ncard6=f6.png,,,k6,\ncard7=f7.png,,,k7,\ncard8=f8.png,,,k8,\n";
 
 int FreePort() {
-    platform::Socket probe;
-    probe.LocalPort = 0;
-    probe.Listen();
-    return probe.ListeningPort();
+    return ReservedPort();
 }
 
 Folder::Folder() {

@@ -8,6 +8,7 @@
 #include "platform/TestDriver.h"
 #include "state/TableState.h"
 
+#include "ReservedPort.h"
 #include "TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -227,10 +228,7 @@ template <typename Predicate> bool PumpUntil(Predicate done) {
 }
 
 int FreePort() {
-    platform::Socket probe;
-    probe.LocalPort = 0;
-    probe.Listen();
-    return probe.ListeningPort();
+    return directplay::ReservedPort();
 }
 
 // The program's socket listening, and a peer of the test's own connected to it.
