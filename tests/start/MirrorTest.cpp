@@ -773,6 +773,9 @@ TEST_F(TwoProcesses, AThousandActionsTakingTurnsLeaveBothTablesEqual) {
         // before the other side's mark comes back.
         ASSERT_EQ(other.Ask("sync back" + std::to_string(step)), "synced");
         ASSERT_EQ(actor.Ask("wait back" + std::to_string(step)), "ready") << "step " << step;
+        // A returned command of the client's may send more (a deck's order after a card put back,
+        // which the client's table takes at once): the marks go round until none waits.
+        SettleBoth(*server_, *client_, 10000 + 40 * step);
         const std::string a = server_->Ask("digest");
         const std::string b = client_->Ask("digest");
         ASSERT_EQ(a, b) << "the tables differ after step " << step << " (" << (step % 2 ? "server" : "client")
