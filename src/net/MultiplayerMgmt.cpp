@@ -99,8 +99,9 @@ void DirectPlayOutbox::AfterReturned(std::function<void()> act) {
     AfterLastSentReturns(std::move(act));
 }
 
-void DirectPlayOutbox::UndoWith(std::function<void()> undo) {
-    UndoLastSentWith(std::move(undo));
+void DirectPlayOutbox::UndoWith(std::function<void()> undo,
+                                std::function<std::function<void()>()> undoFromHere) {
+    UndoLastSentWith(std::move(undo), std::move(undoFromHere));
 }
 
 std::size_t DirectPlayOutbox::CardsComingToHand() const {

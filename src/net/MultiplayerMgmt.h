@@ -26,7 +26,7 @@ class DirectPlayOutbox final : public TableOutbox {
     bool Defers() const override;
     void WhenReturned(std::function<void()> act) override;
     void AfterReturned(std::function<void()> act) override;
-    void UndoWith(std::function<void()> undo) override;
+    void UndoWith(std::function<void()> undo, std::function<std::function<void()>()> undoFromHere) override;
     std::size_t CardsComingToHand() const override;
     void SendPlannedShuffle(std::int16_t deck, const std::vector<PlannedPlace>& plan) override;
     void SendDrawCard(std::int16_t deck) override;

@@ -538,9 +538,10 @@ void TellRefusal(long number, const std::string& message) {
 // The client's commands that ran here when they were sent and that the server has yet to run run
 // again, after a command that the server ran before them: a card dragged here lies where it was
 // dropped and on top, as it will on the server's table.
-void RunAgainWhatRanHere() {
-    for (const NetCommand& mine : CommandsThatRanHere())
+void RunAgainOwnCommands() {
+    RunAgainWhatRanHere([](const NetCommand& mine) {
         if (const Row* row = RowOf(mine.word)) Run(*row, mine, true, true);
+    });
 }
 
 // A table command in ordered play: its last field says where it stands in the server's order.
@@ -571,7 +572,7 @@ void RunInOrder(const Row& row, const NetCommand& received) {
         // table as it was before them, and they run again after it.
         TakeBackWhatRanHere();
         Run(row, command, false, false);
-        RunAgainWhatRanHere();
+        RunAgainOwnCommands();
         return;
     }
     const std::optional<WaitingCommand> mine = ServerCommandReceived(*field);
@@ -583,10 +584,12 @@ void RunInOrder(const Row& row, const NetCommand& received) {
         DebugLog("net",
                  row.word + std::string(" of this side did not fit the server's table: it is not run"));
         // Told as a local game tells the refusal, from this table as the server had it: without
-        // what ran here since and waits for the server.
+        // what ran here since and waits for the server, and without the refused command itself
+        // where it ran here (a drag the server did not run ends where the server's table has it).
         TakeBackWhatRanHere();
+        if (mine->ranHere && mine->undo) mine->undo();
         const std::string message = RefusalMessage(row, mine->command);
-        RunAgainWhatRanHere();
+        RunAgainOwnCommands();
         TellRefusal(field->number, message);
         return;
     }
@@ -597,7 +600,7 @@ void RunInOrder(const Row& row, const NetCommand& received) {
         const OwnCommandScope scope;
         mine->afterReturned();
     }
-    RunAgainWhatRanHere();
+    RunAgainOwnCommands();
 }
 
 } // namespace

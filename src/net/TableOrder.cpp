@@ -1,5 +1,6 @@
 #include "net/TableOrder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 
@@ -73,7 +74,7 @@ std::string OrderFieldOfSend(const NetCommand& command) {
         return WriteOrderField({OrderField::Own, 0});
     }
     const long number = ++g_order.clientSent;
-    g_order.waiting.emplace_back(number, WaitingCommand{command, {}, {}, false, {}});
+    g_order.waiting.emplace_back(number, WaitingCommand{command, {}, {}, false, {}, {}});
     return WriteOrderField({OrderField::Sent, g_order.serverRun});
 }
 
@@ -122,9 +123,11 @@ void LastSentRanHere() {
         g_order.waiting.back().second.ranHere = true;
 }
 
-void UndoLastSentWith(std::function<void()> undo) {
-    if (g_order.play == TablePlay::Client && !g_order.waiting.empty())
+void UndoLastSentWith(std::function<void()> undo, std::function<std::function<void()>()> undoFromHere) {
+    if (g_order.play == TablePlay::Client && !g_order.waiting.empty()) {
         g_order.waiting.back().second.undo = std::move(undo);
+        g_order.waiting.back().second.undoFromHere = std::move(undoFromHere);
+    }
 }
 
 void TakeBackWhatRanHere() {
@@ -141,4 +144,19 @@ std::vector<NetCommand> CommandsThatRanHere() {
     for (const auto& [number, waiting] : g_order.waiting)
         if (waiting.ranHere) ran.push_back(waiting.command);
     return ran;
+}
+
+void RunAgainWhatRanHere(const std::function<void(const NetCommand&)>& run) {
+    // By number: a command run again may send more, which joins the waiting ones.
+    std::vector<long> numbers;
+    for (const auto& [number, waiting] : g_order.waiting)
+        if (waiting.ranHere) numbers.push_back(number);
+    for (const long number : numbers) {
+        const auto it = std::find_if(g_order.waiting.begin(), g_order.waiting.end(),
+                                     [number](const auto& entry) { return entry.first == number; });
+        if (it == g_order.waiting.end()) continue;
+        if (it->second.undoFromHere) it->second.undo = it->second.undoFromHere();
+        const NetCommand command = it->second.command;
+        run(command);
+    }
 }

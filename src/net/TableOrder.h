@@ -86,15 +86,20 @@ struct WaitingCommand {
     // Takes back what it did here, so that a command of the server's that came before it in the
     // server's order runs on the table as the server had it (none: it runs again as it is).
     std::function<void()> undo;
+    // The undo taken from the table as it stands just before the command runs again: a command of
+    // the server's that ran before it may have moved what it moves, and taking it back later must
+    // leave that move, not the place it had when the player first made it.
+    std::function<std::function<void()>()> undoFromHere;
 };
 std::optional<WaitingCommand> ServerCommandReceived(const OrderField& field);
 // The client's commands that the server has not returned yet; and the commands themselves, in the
 // order they were sent.
 std::size_t CommandsAwaitingOrder();
 std::vector<NetCommand> CommandsAwaiting();
-// The client: the command last sent already ran here; `undo` takes it back.
+// The client: the command last sent already ran here; `undo` takes it back, and `undoFromHere`
+// makes the undo anew from the table as it stands before the command runs again.
 void LastSentRanHere();
-void UndoLastSentWith(std::function<void()> undo);
+void UndoLastSentWith(std::function<void()> undo, std::function<std::function<void()>()> undoFromHere);
 // The client: takes back, latest first, what its commands that ran here and wait for the server
 // did, so that a command the server ran before them runs on the table the server had.
 void TakeBackWhatRanHere();
@@ -103,3 +108,7 @@ void TakeBackWhatRanHere();
 // them in the server's order: they run again after it, so that they end on top of it as on the
 // server's table.
 std::vector<NetCommand> CommandsThatRanHere();
+// The client: runs again, in the order they were sent, those of its commands that wait for the
+// server and already ran here (see CommandsThatRanHere), each undo made anew from the table just
+// before its command runs.
+void RunAgainWhatRanHere(const std::function<void(const NetCommand&)>& run);

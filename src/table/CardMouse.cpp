@@ -17,6 +17,7 @@
 #include "table/DesignToolBarForm.h"
 #include "table/MainForm.h"
 #include "table/Outbox.h"
+#include "table/RunningGame.h"
 #include "table/SelectionMgmt.h"
 #include "table/TableSetup.h"
 #include "table/ZoomForm.h"
@@ -188,12 +189,29 @@ void CardActions::MoveCard_body(std::int16_t element, int x, int y, Stacking sta
     SettleHandCrossing(card, wasInHand, inHand);
 }
 
-void UndoMoveWith(std::int16_t card, int left, int top) {
-    Outbox().UndoWith([card, left, top] {
+namespace {
+
+// Puts the card back at that place, if it still lies on the table.
+std::function<void()> MoveBackTo(std::int16_t card, int left, int top) {
+    return [card, left, top] {
         CardActions* now = CurrentActions();
         const std::int16_t element = Cards[card].controlIndex;
         if (now && now->CardOfElement(element) == card)
             now->MoveCard_body(element, left, top, Stacking::Still);
+    };
+}
+
+} // namespace
+
+void UndoMoveWith(std::int16_t card, int left, int top) {
+    Outbox().UndoWith(MoveBackTo(card, left, top), [card]() -> std::function<void()> {
+        CardActions* now = CurrentActions();
+        MainForm* table = CurrentTable();
+        const std::int16_t element = Cards[card].controlIndex;
+        const controls::TranspImg* image =
+            table && now && now->CardOfElement(element) == card ? table->crd(element) : nullptr;
+        if (!image) return {};
+        return MoveBackTo(card, image->Surface().Left(), image->Surface().Top());
     });
 }
 

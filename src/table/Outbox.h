@@ -38,7 +38,11 @@ class TableOutbox {
     virtual void AfterReturned(std::function<void()> /*act*/) {}
     // A move announced last already ran here (a drag): `undo` takes it back, when a command of the
     // other side's that comes before it in the server's order is to run on the table without it.
-    virtual void UndoWith(std::function<void()> /*undo*/) {}
+    // `undoFromHere` makes the undo from the table as it stands when the move is to run again
+    // after such a command (which may have moved what the move moves); it gives none for a thing
+    // that is gone.
+    virtual void UndoWith(std::function<void()> /*undo*/,
+                          std::function<std::function<void()>()> /*undoFromHere*/) {}
     // This side's actions announced and not run yet (they wait for the other side to return them)
     // that bring a card into this side's hand: the hand size counts them as held already.
     virtual std::size_t CardsComingToHand() const { return 0; }

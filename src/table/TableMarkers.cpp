@@ -555,12 +555,21 @@ void TableMarkers::markerNum_MouseUp(int index) {
         AttachNumericalMarker(dragged);
         Outbox().SendMarkerMove(dragged, static_cast<std::int16_t>(index), released->Surface().Left(),
                                 released->Surface().Top(), CardUnderNumericalMarker(dragged));
-        Outbox().UndoWith([dragged, from = dragFrom_] {
+        const auto backTo = [dragged](DragFrom from) {
+            return [dragged, from] {
+                MainForm* table = CurrentTable();
+                controls::zLabelA* marker = table ? NumMarkerInUseLabel(*table, dragged) : nullptr;
+                if (!marker) return;
+                marker->Surface().Move(from.left, from.top);
+                AttachNumericalMarkerTo(dragged, from.card);
+            };
+        };
+        Outbox().UndoWith(backTo(dragFrom_), [dragged, backTo]() -> std::function<void()> {
             MainForm* table = CurrentTable();
-            controls::zLabelA* marker = table ? NumMarkerInUseLabel(*table, dragged) : nullptr;
-            if (!marker) return;
-            marker->Surface().Move(from.left, from.top);
-            AttachNumericalMarkerTo(dragged, from.card);
+            const controls::zLabelA* marker = table ? NumMarkerInUseLabel(*table, dragged) : nullptr;
+            if (!marker) return {};
+            return backTo(
+                {marker->Surface().Left(), marker->Surface().Top(), CardUnderNumericalMarker(dragged)});
         });
     }
     DraggedMarker = -1;
@@ -721,12 +730,21 @@ void TableMarkers::mrk_MouseUp(int index) {
     // The other side lays the marker on the card this side laid it on.
     Outbox().SendGraphMarkerMove(dragged, static_cast<std::int16_t>(index), left, top,
                                  CardUnderImageMarker(static_cast<std::int16_t>(index + 1)));
-    Outbox().UndoWith([index, from = dragFrom_] {
+    const auto backTo = [index](DragFrom from) {
+        return [index, from] {
+            MainForm* table = CurrentTable();
+            controls::TranspImg* marker = table ? table->mrk(index) : nullptr;
+            if (!marker || !RecordOfControl(index)) return;
+            marker->Surface().Move(from.left, from.top);
+            AttachImageMarkerTo(static_cast<std::int16_t>(index + 1), from.card);
+        };
+    };
+    Outbox().UndoWith(backTo(dragFrom_), [index, backTo]() -> std::function<void()> {
         MainForm* table = CurrentTable();
-        controls::TranspImg* marker = table ? table->mrk(index) : nullptr;
-        if (!marker || !RecordOfControl(index)) return;
-        marker->Surface().Move(from.left, from.top);
-        AttachImageMarkerTo(static_cast<std::int16_t>(index + 1), from.card);
+        const controls::TranspImg* marker = table ? table->mrk(index) : nullptr;
+        if (!marker || !RecordOfControl(index)) return {};
+        return backTo({marker->Surface().Left(), marker->Surface().Top(),
+                       CardUnderImageMarker(static_cast<std::int16_t>(index + 1))});
     });
     if (!RecordOfControl(index)) return;
     if (!moved) AutoFlipClicked(index);

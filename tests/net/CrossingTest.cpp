@@ -198,6 +198,24 @@ void DragMarker(CrossingTest& t, int n, float dx, float dy) {
     t.table().Markers->mrk_MouseUp(index);
 }
 
+// Drags numerical marker m with the mouse so that its corner lands at (left, top), in twips.
+void DragNumberTo(CrossingTest& t, int m, float left, float top) {
+    const platform::ControlSurface& s = t.table().markerNum(m)->Surface();
+    const float dx = left - static_cast<float>(s.Left());
+    const float dy = top - static_cast<float>(s.Top());
+    t.table().Markers->markerNum_MouseDown(m, platform::keys::kLeftButton, 30, 30);
+    t.table().Markers->markerNum_MouseMove(m, 30 + dx, 30 + dy);
+    t.table().Markers->markerNum_MouseUp(m);
+}
+
+// Drags numerical marker m onto the middle of the card.
+void DragNumberOnto(CrossingTest& t, int m, std::int16_t card) {
+    const platform::ControlSurface& c = t.table().crd(Cards[card].controlIndex)->Surface();
+    const platform::ControlSurface& s = t.table().markerNum(m)->Surface();
+    DragNumberTo(t, m, static_cast<float>(c.Left() + (c.Width() - s.Width()) / 2),
+                 static_cast<float>(c.Top() + (c.Height() - s.Height()) / 2));
+}
+
 using T = CrossingTest;
 struct Case {
     const char* what;
@@ -337,6 +355,21 @@ TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
              t.actions().MenuDeck = 0;
              t.actions().ReshuffleAction_Click();
          }},
+        // The client's drop onto the card is refused by the server, which had discarded the card:
+        // the counter stays where the server's own drag put it, on both tables.
+        {"one drags a counter and discards the card the other lays it on", "",
+         [=](T& t) {
+             outOfAreas(t);
+             numericalMarker(t);
+         },
+         [](T& t) {
+             DragNumberTo(t, 0, 500, 500);
+             t.actions().MenuCard = Cards[Dealt(2)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         },
+         [](T& t) { DragNumberOnto(t, 0, Dealt(2)); },
+         "Your move of a counter was not carried out: the other player's action came first (field 6 is out "
+         "of range: 3)."},
         {"one draws from the deck the other shuffles", "", none, draw,
          [](T& t) {
              t.actions().MenuDeck = 0;
