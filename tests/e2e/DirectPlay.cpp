@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sstream>
@@ -194,7 +195,19 @@ std::optional<std::string> FinishQuickSave(Session& s, const std::string& game, 
 }
 
 std::optional<std::string> TryQuickSave(Session& s, const std::string& game, int timeoutMs) {
-    if (!StartQuickSave(s, game)) return std::nullopt;
+    // The save is written while the key is handled: once the program has handled the input that
+    // followed F7, the file is there, or a message, or the key did not reach the table. On two
+    // busy cores the last happened once (no save, no message, after the table said it had the
+    // keys): the key is given again, and what the program showed is told, instead of waiting a
+    // minute for a save that cannot come.
+    for (int attempt = 1;; ++attempt) {
+        if (!StartQuickSave(s, game)) return std::nullopt;
+        const Scene handled = s.Handled();
+        if (attempt == 3 || handled.Dialog() || fs::exists(QuickSavePath(s, game))) break;
+        std::cerr
+            << "F7 handled without a quick save; the table is given the keys again. The program showed:\n"
+            << handled.Summary() << "\n";
+    }
     return FinishQuickSave(s, game, timeoutMs);
 }
 

@@ -94,16 +94,22 @@ class Player {
         if (!from.Valid()) {
             // Where hands lie on the table, a drawn card lies on its deck: that one is laid.
             const std::set<std::string> before = tableTags();
-            Draw(0);
-            Settle();
-            from = HandCard();
-            const Scene now = s_.Now();
-            if (!from.Valid() && !HandWindowGame())
-                for (const WidgetInfo* card : CardsIn(s_, now, TableWindow(now)))
-                    if (!before.count(card->tag)) {
-                        from = card->click;
-                        tag = card->tag;
-                    }
+            const bool drawn = Draw(0);
+            // The client's draw shows once the server has returned it, after the double click was
+            // handled here: a while on a busy machine. An empty deck brings nothing.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (drawn && !from.Valid() && std::chrono::steady_clock::now() < deadline) {
+                Settle();
+                from = HandCard();
+                const Scene now = s_.Now();
+                if (!from.Valid() && !HandWindowGame())
+                    for (const WidgetInfo* card : CardsIn(s_, now, TableWindow(now)))
+                        if (!before.count(card->tag)) {
+                            from = card->click;
+                            tag = card->tag;
+                        }
+                if (!from.Valid()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
         }
         if (!from.Valid()) return "";
         const Scene before = s_.Now();
