@@ -9,7 +9,8 @@
 // card, painted the table where it changed and sent the pixels to the screen. Each timed figure is
 // the median of a batch of steps; the program's CPU time (all its threads) a step shows beside it.
 // The batches of the two programs take turns within every iteration, and a repetition's figure is
-// the ratio of each side's best batch (see TimeInTurns).
+// the ratio of each side's best batch (see TimeInTurns). Both programs run on one processor and
+// both X servers on another (see Placement).
 // Limit: the big-card step at most 1.5 times the small-card step, the cost following the area the
 // step changes rather than the size of the card's frame or the cards under it.
 #include "BenchSupport.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -35,6 +37,7 @@
 
 #include <dirent.h>
 #include <poll.h>
+#include <sched.h>
 
 // Last: Xlib's macros (None, Status, ...) must not meet the headers above.
 #include <X11/Xlib.h>
@@ -77,6 +80,46 @@ double ProcessCpuSeconds(pid_t pid) {
     }
     closedir(dir);
     return total;
+}
+
+// The processors the two sides run on: every thread of each program on the first that this
+// benchmark may use, each X server on the second (none where it may use only one). Left to the
+// scheduler, a program's threads (the main one and the reader of its X connection) run on one
+// core or on two, and move at the scheduler's own moments, one program at a time: apart, each X
+// event wakes a thread on the other core, and a step took up to twice the processor time. On two
+// busy cores the two programs went in and out of that state each on its own, and the ratio of one
+// run's stretches of a thousand steps went from 0.7 to 2.4. Placed alike, the two sides meet the
+// same costs (a step still goes from the X server to the program and back across two cores), and
+// the ratio held at 1.1 to 1.25 there, as it did with programs and servers all on one core.
+struct Placement {
+    int program = -1;
+    int server = -1;
+};
+
+Placement PlacementOf() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return {};
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+    if (cpus.size() < 2) return {};
+    return {cpus[0], cpus[1]};
+}
+
+// Every thread of the process on the processor alone; the threads it starts later inherit it.
+void PinProcess(pid_t pid, int cpu) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        sched_setaffinity(static_cast<pid_t>(std::atoi(entry->d_name)), sizeof one, &one);
+    }
+    closedir(dir);
 }
 
 // The screen's damage, as the X server reports it to a client of its own: drawing anywhere on the
@@ -242,6 +285,10 @@ void Start(Drag& drag, const std::string& run, const std::string& game, const Fi
     const e2e::Scene scene = s.Until([&](const e2e::Scene& now) { return pressable(now) != nullptr; },
                                      "the table with its " + std::to_string(kCards) + " cards");
     drag.at = pressable(scene)->click;
+    if (const Placement placement = PlacementOf(); placement.program >= 0) {
+        PinProcess(s.Pid(), placement.program);
+        PinProcess(s.Input().ServerPid(), placement.server);
+    }
     drag.damage = std::make_unique<DamageWatch>(s.Input().Name());
     s.Input().MoveTo(drag.at);
     drag.damage->Settle(300);

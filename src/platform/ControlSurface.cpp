@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -296,9 +297,14 @@ struct ControlSurface::Impl {
         UpdateMask();
     }
 
-    // What the surface shows, in its own pixels.
-    void Paint(QPainter& painter) const {
-        if (!drawingAt.isNull() || drawing.Width() < width || drawing.Height() < height) {
+    // What the surface shows of `area`, in its own pixels. The drawing's pixels are opaque and
+    // cover what they lie over: the back colour is filled in only where `area` reaches past
+    // them, so that a card whose place is repainted (a strip the dragged card left, say) is
+    // not filled first and drawn over after.
+    void Paint(QPainter& painter, const QRect& area) const {
+        const QRect drawn(drawingAt, QSize(drawing.Width(), drawing.Height()));
+        if ((!drawingAt.isNull() || drawing.Width() < width || drawing.Height() < height) &&
+            !drawn.contains(area)) {
             // Round a placed picture or a halo, the key colour shows as it would in a picture of
             // the whole surface (and the mask hides it).
             const bool keyed = drawingPlaced || !halos.empty();
@@ -426,12 +432,12 @@ long long SurfaceWidget::Look() const {
     return static_cast<long long>(hash >> 1);
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent*) {
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
     g_unpaintedMoves = 0;
     if (!owner_) return;
     QPainter painter(this);
     painter.translate(-owner_->shownAt);
-    owner_->Paint(painter);
+    owner_->Paint(painter, event->rect().translated(owner_->shownAt));
 }
 
 void SurfaceWidget::childEvent(QChildEvent* event) {
@@ -791,7 +797,7 @@ Picture ControlSurface::Grab() const {
     // A widget that covers part of its surface holds no widgets: the surface paints it all.
     QImage whole(impl_->width, impl_->height, QImage::Format_RGB32);
     QPainter painter(&whole);
-    impl_->Paint(painter);
+    impl_->Paint(painter, impl_->Frame());
     painter.end();
     return PictureAccess::FromImage(whole);
 }

@@ -40,6 +40,8 @@ class Screen {
 
     // ":N", for the DISPLAY of the programs to start on it.
     const std::string& Name() const { return name_; }
+    // The server's process, for a benchmark that places it on a processor of its choosing.
+    pid_t ServerPid() const { return server_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
