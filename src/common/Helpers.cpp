@@ -124,13 +124,15 @@ std::string PathFileName(const std::string& path) {
 
 bool IsPlainRelativePath(const std::string& path) {
     if (path.empty()) return true;
-    if (path[0] == '\\' || path[0] == '/' || path.find(':') != std::string::npos) return false;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find_first_of("\\/", start);
-        if (end == std::string::npos) end = path.size();
-        if (path.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
+    if (path[0] == '\\' || path[0] == '/') return false;
+    // One pass over the characters: a save checks the path of each of hundreds of cards.
+    std::size_t start = 0; // of the current component
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        const char c = i < path.size() ? path[i] : '/';
+        if (c == ':') return false;
+        if (c != '\\' && c != '/') continue;
+        if (i - start == 2 && path[start] == '.' && path[start + 1] == '.') return false;
+        start = i + 1;
     }
     return true;
 }

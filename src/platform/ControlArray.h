@@ -3,9 +3,9 @@
 // (made by the array's factory), Unload(i) frees an element added that way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +22,10 @@ template <class T> class ControlArray {
     // Takes in an element that was placed with the window; false when the index is taken or
     // negative.
     bool Place(int index, std::unique_ptr<T> element) {
-        if (index < 0 || !element || elements_.count(index)) return false;
+        if (index < 0 || !element || Exists(index)) return false;
         Name(*element, index);
-        elements_[index] = Entry{std::move(element), true};
+        Slot(index) = Entry{std::move(element), true};
+        ++count_;
         ++generation_;
         return true;
     }
@@ -32,13 +33,13 @@ template <class T> class ControlArray {
     // A new element at the index, like the first element; nullptr when the index is taken or
     // negative, or when the array has no element to copy.
     T* Load(int index) {
-        if (index < 0 || elements_.count(index) || elements_.empty()) return nullptr;
-        std::unique_ptr<T> element =
-            factory_(*elements_.begin()->second.element, *elements_.rbegin()->second.element);
+        if (index < 0 || Exists(index) || count_ == 0) return nullptr;
+        std::unique_ptr<T> element = factory_(*(*this)(LBound()), *(*this)(UBound()));
         if (!element) return nullptr;
         Name(*element, index);
         T* raw = element.get();
-        elements_[index] = Entry{std::move(element), false};
+        Slot(index) = Entry{std::move(element), false};
+        ++count_;
         ++generation_;
         if (OnLoaded) OnLoaded(index, *raw);
         return raw;
@@ -47,40 +48,50 @@ template <class T> class ControlArray {
     // Frees an element made by Load; false for an element placed with the window or a missing
     // index.
     bool Unload(int index) {
-        auto it = elements_.find(index);
-        if (it == elements_.end() || it->second.placed) return false;
+        if (!Exists(index) || entries_[static_cast<std::size_t>(index)].placed) return false;
         // Taken out first: the element's destructor may raise events that look at the array.
-        std::unique_ptr<T> element = std::move(it->second.element);
-        elements_.erase(it);
+        std::unique_ptr<T> element = std::move(entries_[static_cast<std::size_t>(index)].element);
+        entries_[static_cast<std::size_t>(index)] = Entry{};
+        while (!entries_.empty() && !entries_.back().element)
+            entries_.pop_back();
+        --count_;
         ++generation_;
         return true;
     }
 
-    // The element at the index, or nullptr.
+    // The element at the index, or nullptr. A look-up by position: a save or a drag looks up
+    // hundreds of controls, and a tree's nodes lie all over memory.
     T* operator()(int index) const {
-        auto it = elements_.find(index);
-        return it == elements_.end() ? nullptr : it->second.element.get();
+        return index >= 0 && static_cast<std::size_t>(index) < entries_.size()
+                   ? entries_[static_cast<std::size_t>(index)].element.get()
+                   : nullptr;
     }
-    bool Exists(int index) const { return elements_.count(index) != 0; }
-    int Count() const { return static_cast<int>(elements_.size()); }
-    // The lowest and highest index; -1 when the array is empty.
-    int LBound() const { return elements_.empty() ? -1 : elements_.begin()->first; }
-    int UBound() const { return elements_.empty() ? -1 : elements_.rbegin()->first; }
+    bool Exists(int index) const { return (*this)(index) != nullptr; }
+    int Count() const { return count_; }
+    // The lowest and highest index; -1 when the array is empty (the last entry always holds an
+    // element).
+    int LBound() const {
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].element) return static_cast<int>(i);
+        return -1;
+    }
+    int UBound() const { return static_cast<int>(entries_.size()) - 1; }
     // Changes whenever an element is placed, loaded or unloaded: an element looked up earlier is
     // still the one at its index while this stays the same.
     std::uint64_t Generation() const { return generation_; }
     std::vector<int> Indexes() const {
         std::vector<int> indexes;
-        for (const auto& [index, entry] : elements_)
-            indexes.push_back(index);
+        indexes.reserve(static_cast<std::size_t>(count_));
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].element) indexes.push_back(static_cast<int>(i));
         return indexes;
     }
 
     // Names every element, present and to come, "name(index)" (see Control::SetName).
     void SetName(const std::string& name) {
         name_ = name;
-        for (auto& [index, entry] : elements_)
-            Name(*entry.element, index);
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].element) Name(*entries_[i].element, static_cast<int>(i));
     }
 
     // Runs for each element that Load made, to wire its events with its index.
@@ -91,6 +102,13 @@ template <class T> class ControlArray {
         std::unique_ptr<T> element;
         bool placed = false;
     };
+
+    // The entry of a free index, the entries grown to hold it.
+    Entry& Slot(int index) {
+        const auto i = static_cast<std::size_t>(index);
+        if (entries_.size() <= i) entries_.resize(i + 1);
+        return entries_[i];
+    }
 
     void Name(T& element, int index) const {
         if constexpr (requires { element.SetIndex(index); }) element.SetIndex(index);
@@ -104,7 +122,11 @@ template <class T> class ControlArray {
 
     Factory factory_;
     std::string name_;
-    std::map<int, Entry> elements_;
+    // By index; an index without an element holds an empty entry, and the last entry is never
+    // empty. The indexes of an array are counted from 0 and stay within the controls a table
+    // can hold.
+    std::vector<Entry> entries_;
+    int count_ = 0;
     std::uint64_t generation_ = 0;
 };
 

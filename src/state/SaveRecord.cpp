@@ -9,6 +9,7 @@
 #include "state/OptionMgmt.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -20,22 +21,35 @@ constexpr std::size_t kMaxTextBytes = 0xFFFF;
 constexpr std::size_t kTypicalSaveRecordBytes = 256 * 1024;
 
 // Appends members in their stored form. Once a member cannot be written, the rest is skipped
-// and the first reason stays.
+// and the first reason stays. The bytes gather in a block of the writer's own and go to the text
+// a block at a time: a record holds tens of thousands of numbers, and appending each to the text
+// on its own cost more than the rest of the encoding. Flush() before the text is read.
 class Writer {
   public:
     explicit Writer(std::string& out) : out_(out) {}
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
 
-    // Each number is appended whole: a record holds tens of thousands of them.
-    void Int(std::int16_t value) {
+    // Inlined even into the members' lists, which grow past what the compiler inlines on its own:
+    // a call for each of the record's numbers cost most of the encoding.
+    [[gnu::always_inline]] void Int(std::int16_t value) {
+        // The count is kept in a local: a byte written through a char pointer could be the
+        // count itself, as far as the compiler knows, which then reads it back after each byte.
+        std::size_t at = used_;
+        if (block_.size() - at < 2) {
+            Flush();
+            at = 0;
+        }
         const auto bits = static_cast<std::uint16_t>(value);
-        const char b[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
-        out_.append(b, sizeof b);
+        char* out = block_.data() + at;
+        out[0] = static_cast<char>(bits & 0xFF);
+        out[1] = static_cast<char>(bits >> 8);
+        used_ = at + 2;
     }
     void Int32(std::int32_t value) {
         const auto bits = static_cast<std::uint32_t>(value);
-        const char b[4] = {static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
-                           static_cast<char>((bits >> 16) & 0xFF), static_cast<char>(bits >> 24)};
-        out_.append(b, sizeof b);
+        Int(static_cast<std::int16_t>(bits & 0xFFFF));
+        Int(static_cast<std::int16_t>(bits >> 16));
     }
     void Float(float value) {
         std::uint32_t bits = 0;
@@ -48,7 +62,7 @@ class Writer {
             return;
         }
         Int(static_cast<std::int16_t>(static_cast<std::uint16_t>(text.size())));
-        out_ += text;
+        Put(text.data(), text.size());
     }
     void CutText(const std::string& text, std::size_t) { Text(text); }
     void Fail(const std::string& why) {
@@ -56,9 +70,27 @@ class Writer {
     }
     bool Ok() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
+    void Flush() {
+        out_.append(block_.data(), used_);
+        used_ = 0;
+    }
 
   private:
+    void Put(const char* bytes, std::size_t n) {
+        if (n > block_.size() - used_) {
+            Flush();
+            if (n > block_.size()) {
+                out_.append(bytes, n);
+                return;
+            }
+        }
+        std::memcpy(block_.data() + used_, bytes, n);
+        used_ += n;
+    }
+
     std::string& out_;
+    std::array<char, 4096> block_;
+    std::size_t used_ = 0;
     std::string error_;
 };
 
@@ -453,6 +485,7 @@ bool EncodeSaveRecord(const SaveRecord& record, std::string& bytes, std::string&
     for (const std::string& line : record.logLines)
         w.Text(line);
     w.Int(record.logCount);
+    w.Flush();
     if (w.Ok() && bytes.size() > kMaxSaveRecordBytes) w.Fail("the game is larger than a saved game can hold");
     error = w.Error();
     if (!w.Ok()) bytes.clear();

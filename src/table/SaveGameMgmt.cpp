@@ -35,8 +35,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -57,6 +57,36 @@ class TableMarkerControls : public MarkerControls {
         if (!image) return std::nullopt;
         const platform::ControlSurface& s = image->Surface();
         return MarkerControlState{s.Top(), s.Left(), "", s.Tag()};
+    }
+    // The places of all the controls first, in a pass that reads nothing else, then their captions
+    // and tags: each place lies at the end of a chain of objects spread over memory, and a loop
+    // that only follows such chains lets the processor follow many of them at once, where one
+    // that also copies texts follows one at a time (the places of a full table's 600 markers took
+    // more of a save than encoding the whole record).
+    MarkerStates NumMarkers(const std::vector<int>& controls) override {
+        MainForm* table = CurrentTable();
+        std::vector<const controls::zLabelA*> labels(controls.size(), nullptr);
+        if (table)
+            for (std::size_t i = 0; i < controls.size(); ++i)
+                labels[i] = table->markerNum(controls[i]);
+        MarkerStates states = Places(labels);
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            if (states[i]) {
+                states[i]->caption = labels[i]->caption();
+                states[i]->tag = labels[i]->Surface().Tag();
+            }
+        return states;
+    }
+    MarkerStates ImageMarkers(const std::vector<int>& records) override {
+        MainForm* table = CurrentTable();
+        std::vector<const controls::TranspImg*> images(records.size(), nullptr);
+        if (table)
+            for (std::size_t i = 0; i < records.size(); ++i)
+                images[i] = table->mrk(records[i] - 1);
+        MarkerStates states = Places(images);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (states[i]) states[i]->tag = images[i]->Surface().Tag();
+        return states;
     }
     void ClearMarkers() override {
         MainForm* table = CurrentTable();
@@ -104,6 +134,16 @@ class TableMarkerControls : public MarkerControls {
     }
 
   private:
+    // The places of the controls given, nothing for a missing one.
+    template <class Control> static MarkerStates Places(const std::vector<const Control*>& controls) {
+        MarkerStates states(controls.size());
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            if (controls[i]) {
+                const platform::ControlSurface& s = controls[i]->Surface();
+                states[i] = MarkerControlState{s.Top(), s.Left(), {}, {}};
+            }
+        return states;
+    }
     // The picture a marker shows: its kind's front image, or the back face it was turned to (the
     // first one for a flipped marker of a kind with a single back face).
     static std::string MarkerFacePath(const MarkerInstanceRecord& marker) {
@@ -122,34 +162,77 @@ SavedPosition PositionOf(int left, int top) {
     return {ClampToInt16(top), ClampToInt16(left)};
 }
 
+// The card that lies on the table in each card control, by control index (0 none), as
+// CardOnTableControl answers for one control: a save asks it for hundreds of markers, and each
+// question would go through every card.
+std::vector<std::int16_t> CardsOnTableControls() {
+    std::vector<std::int16_t> cards;
+    const int last = std::clamp<int>(Game.totalCards, 0, kMaxCards);
+    for (int card = 1; card <= last; ++card) {
+        const CardRecord& c = Cards[card];
+        if (!IsTableCard(c, Game)) continue;
+        const auto control = static_cast<std::size_t>(c.controlIndex);
+        if (cards.size() <= control) cards.resize(control + 1, 0);
+        // The first card of a control, as CardOnTableControl finds it.
+        if (cards[control] == 0) cards[control] = static_cast<std::int16_t>(card);
+    }
+    return cards;
+}
+
 // The card shown by the card control a marker's tag names: the tag's first "," field; 0 when the
 // tag names no card control with a card.
-std::int16_t CardOnControl(const std::string& tag) {
+std::int16_t CardOnControl(const std::string& tag, const std::vector<std::int16_t>& cardsOnControls) {
     const std::string field = GetField(tag, 1, ",");
     if (field.empty() || field == "-1") return 0;
     MainForm* table = CurrentTable();
     const std::int16_t control = LeadingInt16(field);
     if (!table || !table->crd(control)) return 0;
-    return CardOnTableControl(control);
+    if (control < 0 || static_cast<std::size_t>(control) >= cardsOnControls.size()) return 0;
+    return cardsOnControls[static_cast<std::size_t>(control)];
 }
 
+// Every slot of the record is written, those beyond the game's with what a new record holds: a
+// save fills the record of the save before (see SaveGame).
 void FillCards(SaveRecord& record, MainForm* table) {
+    static const CardRecord kNoCard{};
     const int total = std::clamp<int>(Game.totalCards, 0, kMaxCards);
-    for (int c = 1; c <= total; ++c) {
+    // The controls of the cards on the table (the hand window's cards keep their places in their
+    // records), whose places are read in a pass of their own (see TableMarkerControls::NumMarkers).
+    std::vector<const controls::TranspImg*> images(static_cast<std::size_t>(total) + 1, nullptr);
+    for (int c = 1; c <= total && table; ++c) {
+        const CardRecord& card = Cards[c];
+        if (card.controlIndex >= 0 && card.inDiscardPile == kFalse &&
+            !(card.inHand != kFalse && Game.external_hand != kFalse))
+            images[static_cast<std::size_t>(c)] = table->crd(card.controlIndex);
+    }
+    for (int c = 1; c <= kMaxCards; ++c) {
+        const controls::TranspImg* image = c <= total ? images[static_cast<std::size_t>(c)] : nullptr;
+        record.cardPositions[c] =
+            image ? PositionOf(image->Surface().Left(), image->Surface().Top()) : SavedPosition{};
+    }
+    for (int c = 1; c <= kMaxCards; ++c) {
+        if (c > total) {
+            record.cards[c] = kNoCard;
+            continue;
+        }
         const CardRecord& card = Cards[c];
         record.cards[c] = card;
-        if (card.controlIndex < 0 || card.inDiscardPile != kFalse) continue;
-        if (card.inHand != kFalse && Game.external_hand != kFalse) {
+        if (card.controlIndex >= 0 && card.inDiscardPile == kFalse && card.inHand != kFalse &&
+            Game.external_hand != kFalse)
             record.cardPositions[c] = {card.handLeft, card.handTop};
-        } else if (table) {
-            if (const controls::TranspImg* image = table->crd(card.controlIndex))
-                record.cardPositions[c] = PositionOf(image->Surface().Left(), image->Surface().Top());
-        }
     }
 }
 
 void FillDecks(SaveRecord& record, MainForm* table) {
-    for (int d = 0; d < std::clamp<int>(Game.deckCount, 0, kMaxDecks); ++d) {
+    static const DeckRecord kNoDeck{};
+    for (int slot = 1; slot <= kSavedPileSlots; ++slot)
+        record.pilePositions[slot] = {};
+    const int decks = std::clamp<int>(Game.deckCount, 0, kMaxDecks);
+    for (int d = 0; d < kMaxDecks; ++d) {
+        if (d >= decks) {
+            record.decks[d] = kNoDeck;
+            continue;
+        }
         if (table) {
             if (const controls::TranspImg* pile = table->DeckImg(d))
                 record.pilePositions[d + 1] = PositionOf(pile->Surface().Left(), pile->Surface().Top());
@@ -161,53 +244,77 @@ void FillDecks(SaveRecord& record, MainForm* table) {
     }
 }
 
-// The markers in use get the slots from 1 in their order; the map gives each old control index
-// its new one.
-std::map<int, int> FillNumMarkers(SaveRecord& record) {
-    std::map<int, int> renumbered;
+// The new number of each old control index of a marker kind, by old index; -1 for a marker that
+// is not saved.
+using Renumbering = std::vector<int>;
+
+// The markers in use get the slots from 1 in their order.
+Renumbering FillNumMarkers(SaveRecord& record, const std::vector<std::int16_t>& cardsOnControls) {
+    const int count = std::clamp<int>(NextNumMarker - 1, 0, kMaxMarkers);
+    Renumbering renumbered(static_cast<std::size_t>(count), -1);
+    std::vector<int> inUse;
+    for (int m = 1; m <= count; ++m)
+        if (NumMarkerInUse[m - 1] != kFalse) inUse.push_back(m - 1);
+    const MarkerControls::MarkerStates controls = g_markers->NumMarkers(inUse);
     int k = 0;
-    for (int m = 1; m < NextNumMarker && m <= kMaxMarkers; ++m) {
-        if (NumMarkerInUse[m - 1] == kFalse) continue;
-        const auto control = g_markers->NumMarker(m - 1);
+    for (std::size_t i = 0; i < inUse.size(); ++i) {
+        const auto& control = controls[i];
         if (!control) continue;
         ++k;
         record.numMarkerPositions[k] = PositionOf(control->left, control->top);
         record.numMarkerCaptions[k] = control->caption;
-        const std::int16_t card = CardOnControl(control->tag);
+        const std::int16_t card = CardOnControl(control->tag, cardsOnControls);
         record.numMarkerCards[k] = card > 0 ? card : std::int16_t{-1};
-        renumbered[m - 1] = k - 1;
+        renumbered[static_cast<std::size_t>(inUse[i])] = k - 1;
     }
     record.numMarkerCount = static_cast<std::int16_t>(k);
+    for (int free = k + 1; free <= kMaxMarkers; ++free) {
+        record.numMarkerPositions[free] = {};
+        record.numMarkerCaptions[free].clear();
+        record.numMarkerCards[free] = -1;
+    }
     return renumbered;
 }
 
-std::map<int, int> FillImageMarkers(SaveRecord& record) {
-    std::map<int, int> renumbered;
+Renumbering FillImageMarkers(SaveRecord& record, const std::vector<std::int16_t>& cardsOnControls) {
+    const int count = std::clamp<int>(GraphMarkerCount, 0, kMaxMarkers);
+    Renumbering renumbered(static_cast<std::size_t>(count), -1);
+    std::vector<int> inUse;
+    for (int n = 1; n <= count; ++n)
+        if (GraphMarkers[n].inUse != kFalse) inUse.push_back(n);
+    const MarkerControls::MarkerStates controls = g_markers->ImageMarkers(inUse);
     int k = 0;
-    for (int n = 1; n <= std::clamp<int>(GraphMarkerCount, 0, kMaxMarkers); ++n) {
-        if (GraphMarkers[n].inUse == kFalse) continue;
+    for (std::size_t i = 0; i < inUse.size(); ++i) {
+        const int n = inUse[i];
         ++k;
         MarkerInstanceRecord& saved = record.imageMarkers[k];
         saved = GraphMarkers[n];
         saved.top = 0;
         saved.left = 0;
         saved.card = -1;
-        if (const auto control = g_markers->ImageMarker(n)) {
+        if (const auto& control = controls[i]) {
             saved.top = ClampToInt16(control->top);
             saved.left = ClampToInt16(control->left);
-            const std::int16_t card = CardOnControl(control->tag);
+            const std::int16_t card = CardOnControl(control->tag, cardsOnControls);
             if (card > 0) saved.card = card;
         }
-        renumbered[n - 1] = k - 1;
+        renumbered[static_cast<std::size_t>(n - 1)] = k - 1;
     }
     record.imageMarkerCount = static_cast<std::int16_t>(k);
+    static const MarkerInstanceRecord kNoMarker{};
+    for (int free = k + 1; free <= kMaxMarkers; ++free)
+        record.imageMarkers[free] = kNoMarker;
     return renumbered;
 }
 
 // The copy's stacking order with the markers' new numbers. An entry that names a card outside
 // the game or a marker that is not saved is left out, so that the record reads back.
-void RenumberStacking(GameState& game, const std::map<int, int>& numMarkers,
-                      const std::map<int, int>& imageMarkers) {
+void RenumberStacking(GameState& game, const Renumbering& numMarkers, const Renumbering& imageMarkers) {
+    const auto renumbered = [](const Renumbering& markers, int index) {
+        return index >= 0 && static_cast<std::size_t>(index) < markers.size()
+                   ? markers[static_cast<std::size_t>(index)]
+                   : -1;
+    };
     int kept = 0;
     for (int z = 1; z <= std::clamp<int>(game.zOrderCount, 0, kMaxZOrder); ++z) {
         ZOrderEntry entry = game.ZOrderList[z];
@@ -215,9 +322,9 @@ void RenumberStacking(GameState& game, const std::map<int, int>& numMarkers,
         if (entry.kind == kZCard) {
             keep = entry.index >= 1 && entry.index <= game.totalCards;
         } else if (entry.kind == kZNumMarker || entry.kind == kZImageMarker) {
-            const auto& map = entry.kind == kZNumMarker ? numMarkers : imageMarkers;
-            if (const auto it = map.find(entry.index); it != map.end()) {
-                entry.index = static_cast<std::int16_t>(it->second);
+            const int index = renumbered(entry.kind == kZNumMarker ? numMarkers : imageMarkers, entry.index);
+            if (index >= 0) {
+                entry.index = static_cast<std::int16_t>(index);
                 keep = true;
             }
         }
@@ -283,7 +390,7 @@ std::string CheckAgainstDefinition(SaveRecord& record, const std::string& gameFi
     Game.playerCount = record.game.playerCount;
     LoadMarkerDefinitions(gameFile);
     Game.playerCount = players;
-    std::map<int, int> kept;
+    Renumbering kept(static_cast<std::size_t>(std::max<int>(record.imageMarkerCount, 0)), -1);
     int k = 0;
     for (int n = 1; n <= record.imageMarkerCount; ++n) {
         if (record.imageMarkers[n].kind > MarkerKindCount) {
@@ -291,15 +398,15 @@ std::string CheckAgainstDefinition(SaveRecord& record, const std::string& gameFi
             continue;
         }
         record.imageMarkers[++k] = record.imageMarkers[n];
-        kept[n - 1] = k - 1;
+        kept[static_cast<std::size_t>(n - 1)] = k - 1;
     }
     if (droppedMarkers) {
         for (int n = k + 1; n <= kMaxMarkers; ++n)
             record.imageMarkers[n] = MarkerInstanceRecord{};
         record.imageMarkerCount = static_cast<std::int16_t>(k);
-        std::map<int, int> numMarkers;
-        for (int m = 0; m < record.numMarkerCount; ++m)
-            numMarkers[m] = m;
+        Renumbering numMarkers(static_cast<std::size_t>(std::max<int>(record.numMarkerCount, 0)));
+        for (std::size_t m = 0; m < numMarkers.size(); ++m)
+            numMarkers[m] = static_cast<int>(m);
         RenumberStacking(record.game, numMarkers, kept);
     }
     return {};
@@ -402,6 +509,20 @@ std::optional<MarkerControlState> MarkerControls::NumMarker(int) {
 std::optional<MarkerControlState> MarkerControls::ImageMarker(int) {
     return std::nullopt;
 }
+MarkerControls::MarkerStates MarkerControls::NumMarkers(const std::vector<int>& controls) {
+    MarkerStates states;
+    states.reserve(controls.size());
+    for (int control : controls)
+        states.push_back(NumMarker(control));
+    return states;
+}
+MarkerControls::MarkerStates MarkerControls::ImageMarkers(const std::vector<int>& records) {
+    MarkerStates states;
+    states.reserve(records.size());
+    for (int record : records)
+        states.push_back(ImageMarker(record));
+    return states;
+}
 void MarkerControls::ClearMarkers() {}
 void MarkerControls::RestoreNumMarker(int, const MarkerControlState&) {}
 void MarkerControls::RestoreImageMarker(int, const MarkerControlState&) {}
@@ -417,8 +538,9 @@ void FillSaveRecord(SaveRecord& record) {
     FillCards(record, table);
     FillDecks(record, table);
     record.diceLog = DiceLog;
-    const auto numMarkers = FillNumMarkers(record);
-    const auto imageMarkers = FillImageMarkers(record);
+    const std::vector<std::int16_t> cardsOnControls = CardsOnTableControls();
+    const Renumbering numMarkers = FillNumMarkers(record, cardsOnControls);
+    const Renumbering imageMarkers = FillImageMarkers(record, cardsOnControls);
     record.game = Game;
     if (table) {
         platform::Form& window = table->Window();
@@ -432,9 +554,9 @@ void FillSaveRecord(SaveRecord& record) {
     record.notes = NotesText;
     for (int p = 1; p <= kMaxPlayers; ++p)
         record.options[p] = GameOptionTable.selectedOption[p];
-    record.logLines.clear();
+    record.logLines.resize(static_cast<std::size_t>(std::max<int>(LogCount, 0)));
     for (int n = 1; n <= LogCount; ++n)
-        record.logLines.push_back(LogEntry(n));
+        record.logLines[static_cast<std::size_t>(n - 1)] = LogEntry(n);
     record.logCount = static_cast<std::int16_t>(record.logLines.size());
     record.version = ProgramVersion();
 }
@@ -454,9 +576,11 @@ void RemoveStaleSaveWrites() {
 } // namespace
 
 bool SaveGame(const std::string& fileName) {
-    const auto record = NewSaveRecord();
+    // The record and the bytes of the save before, filled anew: the texts of a full game's record
+    // and its bytes keep the room they had instead of being allocated one by one at every save.
+    static const std::unique_ptr<SaveRecord> record = NewSaveRecord();
+    static std::string bytes;
     FillSaveRecord(*record);
-    std::string bytes;
     // What the reader would refuse is not written: a save reported as done loads again.
     std::string error = SaveRecordProblem(*record);
     const std::string path = SaveFilePath(fileName);

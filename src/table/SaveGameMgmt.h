@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SaveRecord;
 
@@ -28,6 +29,11 @@ class MarkerControls {
     virtual std::optional<MarkerControlState> NumMarker(int control);
     // The control of image marker record n (from 1); nothing when it is not loaded.
     virtual std::optional<MarkerControlState> ImageMarker(int record);
+    // NumMarker and ImageMarker of each control or record given, in their order: what a save
+    // reads of all its markers at once.
+    using MarkerStates = std::vector<std::optional<MarkerControlState>>;
+    virtual MarkerStates NumMarkers(const std::vector<int>& controls);
+    virtual MarkerStates ImageMarkers(const std::vector<int>& records);
     // Every marker control goes before a saved game is laid out.
     virtual void ClearMarkers();
     // Makes numerical marker control m, shown in front, as the state says.
@@ -41,7 +47,8 @@ class MarkerControls {
 MarkerControls* SetMarkerControls(MarkerControls* controls);
 
 // Fills a record from the running game without changing it: the stacking order is renumbered in
-// the copy only.
+// the copy only. Every member is written, so that a record filled before comes out as a new one
+// would.
 void FillSaveRecord(SaveRecord& record);
 
 // Writes the running game to the file of exactly that name in the save folder, replacing it

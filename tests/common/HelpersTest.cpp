@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 TEST(GetField, CutsTextsAtTheSeparator) {
     struct Case {
@@ -117,6 +118,18 @@ TEST(Paths, SplitAtTheLastBackslash) {
         EXPECT_EQ(PathDirectory(c.path), c.directory) << c.path;
         EXPECT_EQ(PathFileName(c.path), c.file) << c.path;
     }
+}
+
+TEST(IsPlainRelativePath, TakesOnlyPathsThatStayBelowTheirFolder) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},          {"cards\\a.gif", true}, {"a/b/c.png", true}, {"..a\\b..", true},
+        {"a\\...\\b", true}, {".\\a", true},         {"a.", true},        {"..", false},
+        {"..\\a", false},    {"a\\..", false},       {"a/../b", false},   {"a\\..\\b", false},
+        {"\\a", false},      {"/a", false},          {"C:a", false},      {"a\\b:c", false},
+        {"a\\\\..", false},  {"a//b", true},         {"...", true},       {"a..\\", true},
+    };
+    for (const auto& [path, plain] : cases)
+        EXPECT_EQ(IsPlainRelativePath(path), plain) << path;
 }
 
 TEST(FileExists, EmptyPathIsFalseAndFoldersAreNotFiles) {

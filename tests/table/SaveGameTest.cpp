@@ -272,6 +272,65 @@ TEST_F(SaveGameTest, PlacesBeyond16BitsAreClampedNotWrapped) {
     EXPECT_EQ(record->cardPositions[card].top, -32768);
 }
 
+// A save fills the record of the save before: one that held a larger game in every slot comes out
+// byte for byte as a new record does, and so does every save after one of a larger game.
+TEST_F(SaveGameTest, ARecordFilledAgainHoldsNothingOfTheGameItHeldBefore) {
+    // The running game's bytes from a new record.
+    const auto bytesOfTheGame = [] {
+        const auto record = NewSaveRecord();
+        FillSaveRecord(*record);
+        std::string bytes;
+        std::string error;
+        EXPECT_TRUE(EncodeSaveRecord(*record, bytes, error)) << error;
+        return bytes;
+    };
+    const std::string expected = bytesOfTheGame();
+
+    const auto used = NewSaveRecord();
+    for (int c = 1; c <= kMaxCards; ++c) {
+        used->cards[c] = Cards[1 + c % 8];
+        used->cards[c].key = "a key longer than a short text keeps in place";
+        used->cardPositions[c] = {static_cast<std::int16_t>(c), 7};
+    }
+    for (int slot = 1; slot <= kSavedPileSlots; ++slot)
+        used->pilePositions[slot] = {9, static_cast<std::int16_t>(slot)};
+    for (int k = 1; k <= kMaxMarkers; ++k) {
+        used->numMarkerPositions[k] = {5, 5};
+        used->numMarkerCaptions[k] = "an old caption " + std::to_string(k);
+        used->numMarkerCards[k] = 3;
+        used->imageMarkers[k] = GraphMarkers[1];
+        used->imageMarkers[k].reserved1 = "old";
+    }
+    used->numMarkerCount = used->imageMarkerCount = kMaxMarkers;
+    for (int d = 0; d < kMaxDecks; ++d) {
+        used->decks[d] = Game.decks[0];
+        used->decks[d].name = "an old deck";
+    }
+    used->logLines.assign(400, "an old line of the log");
+    FillSaveRecord(*used);
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(EncodeSaveRecord(*used, bytes, error)) << error;
+    EXPECT_EQ(FirstDifference(bytes, expected), std::string::npos);
+
+    // The saves themselves, one after a save of a game with more markers and log lines.
+    ASSERT_TRUE(SaveGame("now.save"));
+    EXPECT_EQ(FirstDifference(SaveBytes("now.save"), expected), std::string::npos);
+    NextNumMarker = 6;
+    NumMarkerInUse[4] = kTrue;
+    markers.numbers[4] = {30, 30, "one more", "-1"};
+    StoreLogItem("one more line");
+    ASSERT_TRUE(SaveGame("larger.save"));
+    EXPECT_EQ(FirstDifference(SaveBytes("larger.save"), bytesOfTheGame()), std::string::npos);
+    NextNumMarker = 5;
+    NumMarkerInUse[4] = kFalse;
+    InitLog();
+    ASSERT_TRUE(SaveGame("smaller.save"));
+    const std::string smaller = SaveBytes("smaller.save");
+    EXPECT_EQ(FirstDifference(smaller, bytesOfTheGame()), std::string::npos);
+    EXPECT_LT(smaller.size(), SaveBytes("larger.save").size());
+}
+
 TEST_F(SaveGameTest, HostileSavesAreRefusedAndTheRunningGameStays) {
     ASSERT_TRUE(SaveGame("good.save"));
     const std::string good = SaveBytes("good.save");
