@@ -19,10 +19,14 @@ template <class T> class ControlArray {
 
     explicit ControlArray(Factory factory) : factory_(std::move(factory)) {}
 
-    // Takes in an element that was placed with the window; false when the index is taken or
-    // negative.
+    // The highest index an element may take: the program numbers its controls in 16 bits, and
+    // the array holds a slot for every index up to its highest.
+    static constexpr int kMaxIndex = 32767;
+
+    // Takes in an element that was placed with the window; false when the index is taken, negative
+    // or past kMaxIndex.
     bool Place(int index, std::unique_ptr<T> element) {
-        if (index < 0 || !element || Exists(index)) return false;
+        if (index < 0 || index > kMaxIndex || !element || Exists(index)) return false;
         Name(*element, index);
         Slot(index) = Entry{std::move(element), true};
         ++count_;
@@ -30,10 +34,10 @@ template <class T> class ControlArray {
         return true;
     }
 
-    // A new element at the index, like the first element; nullptr when the index is taken or
-    // negative, or when the array has no element to copy.
+    // A new element at the index, like the first element; nullptr when the index is taken,
+    // negative or past kMaxIndex, or when the array has no element to copy.
     T* Load(int index) {
-        if (index < 0 || Exists(index) || count_ == 0) return nullptr;
+        if (index < 0 || index > kMaxIndex || Exists(index) || count_ == 0) return nullptr;
         std::unique_ptr<T> element = factory_(*(*this)(LBound()), *(*this)(UBound()));
         if (!element) return nullptr;
         Name(*element, index);

@@ -59,6 +59,12 @@ TEST(ControlArray, LoadingANewIndexGivesAnElementLikeTheFirstWithItsOwnTag) {
 
     EXPECT_EQ(labels.Load(5), nullptr) << "an index in use is not loaded twice";
     EXPECT_EQ(labels.Load(-1), nullptr);
+    // The array keeps a slot for every index up to its highest: an index past what the program
+    // numbers (from a damaged file, say) makes nothing, and no room for it.
+    EXPECT_EQ(labels.Load(ControlArray<Label>::kMaxIndex + 1), nullptr);
+    EXPECT_EQ(labels.Load(2'000'000'000), nullptr);
+    EXPECT_FALSE(labels.Place(2'000'000'000, std::make_unique<Label>(form.Handle())));
+    EXPECT_EQ(labels.UBound(), 5);
     EXPECT_FALSE(labels.Unload(2)) << "elements placed with the window stay";
     EXPECT_TRUE(labels.Unload(5));
     EXPECT_EQ(labels(5), nullptr);
