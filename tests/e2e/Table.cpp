@@ -84,11 +84,24 @@ bool InAnyArea(const Scene& scene, Point p) {
 }
 
 bool TryFocusTable(Session& s) {
+    const auto settled = [](const Scene& now) {
+        return now.Dialog() || (TableWindow(now) && TableWindow(now)->Is("active"));
+    };
+    // A window the program opens meanwhile (the hand, when a card drawn over a slow link arrives)
+    // may come up where the click lands, or take the keys just after it: the table is clicked
+    // again, on a spot clear of the windows shown then, until it has the keys.
+    for (int attempt = 1; attempt < 10; ++attempt) {
+        s.Input().Click(OpenSpot(s, s.Now()));
+        s.Handled();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const Scene now = s.Now();
+            if (settled(now)) return !now.Dialog();
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+    }
     s.Input().Click(OpenSpot(s, s.Now()));
-    const Scene now = s.Until(
-        [](const Scene& now) { return now.Dialog() || (TableWindow(now) && TableWindow(now)->Is("active")); },
-        "the table window (or a message) to be active");
-    return !now.Dialog();
+    return !s.Until(settled, "the table window (or a message) to be active").Dialog();
 }
 
 void FocusTable(Session& s) {
