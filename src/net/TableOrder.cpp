@@ -139,13 +139,6 @@ void TakeBackWhatRanHere() {
         undo();
 }
 
-std::vector<NetCommand> CommandsThatRanHere() {
-    std::vector<NetCommand> ran;
-    for (const auto& [number, waiting] : g_order.waiting)
-        if (waiting.ranHere) ran.push_back(waiting.command);
-    return ran;
-}
-
 void RunAgainWhatRanHere(const std::function<void(const NetCommand&)>& run) {
     // By number: a command run again may send more, which joins the waiting ones.
     std::vector<long> numbers;

@@ -103,12 +103,8 @@ void UndoLastSentWith(std::function<void()> undo, std::function<std::function<vo
 // The client: takes back, latest first, what its commands that ran here and wait for the server
 // did, so that a command the server ran before them runs on the table the server had.
 void TakeBackWhatRanHere();
-// The client: those of its commands the server has not returned yet that already ran here, in
-// the order they were sent. A command of the server's that ran here in the meantime came before
-// them in the server's order: they run again after it, so that they end on top of it as on the
-// server's table.
-std::vector<NetCommand> CommandsThatRanHere();
-// The client: runs again, in the order they were sent, those of its commands that wait for the
-// server and already ran here (see CommandsThatRanHere), each undo made anew from the table just
-// before its command runs.
+// The client: runs again, in the order they were sent, those of its commands that the server has
+// not returned yet and that already ran here, each undo made anew from the table just before its
+// command runs. A command of the server's that ran here in the meantime came before them in the
+// server's order: they run again after it, so that they end on top of it as on the server's table.
 void RunAgainWhatRanHere(const std::function<void(const NetCommand&)>& run);
