@@ -344,8 +344,7 @@ void ConnectionForm::WatchTimer_Timer() {
         const int state = NetSocketState();
         // What arrived before the end runs first, and the player's gesture ends before a message
         // takes the mouse; an end this side made is no news.
-        if (state == platform::Socket::kConnected || NetReceivePending() ||
-            platform::PlayerHoldsMouseButton())
+        if (state == platform::Socket::kConnected || NetReceivePending() || platform::PlayerMidGesture())
             return;
         WatchTimer.SetEnabled(false);
         if (!NetConnectionClosedHere()) ConnectionLost(NetConnectionEndTold());

@@ -395,8 +395,9 @@ void Drain() {
     // Nothing of the other side runs while the player holds a mouse button: a gesture under way
     // (a card or marker half dragged) ends first. A command run in its middle would judge the
     // dragged card where the drag has it for now, and a message it raised would take the mouse
-    // from the drag, whose drop, never made, the other side would never hear of.
-    if (platform::PlayerHoldsMouseButton()) {
+    // from the drag, whose drop, never made, the other side would never hear of. A counter's
+    // caption being typed is such a gesture too (its width places it on a card turned meanwhile).
+    if (platform::PlayerMidGesture()) {
         if (!c.drainQueued && Waiting(c)) {
             c.drainQueued = true;
             platform::RunAfter(kHeldButtonLookMs, [] {

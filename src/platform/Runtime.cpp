@@ -3,6 +3,7 @@
 #include "platform/Control.h"
 #include "platform/Keys.h"
 #include "platform/QtRuntime.h"
+#include "platform/Seams.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -346,6 +347,22 @@ bool PlayerHoldsMouseButton() {
     // long: a release the program never saw does not hold anything up for ever.
     return g_heldButtons != Qt::NoButton && QGuiApplication::mouseButtons() != Qt::NoButton &&
            std::chrono::steady_clock::now() - g_heldSince < kLongestHold;
+}
+
+namespace {
+int g_tableEdits = 0;
+} // namespace
+
+TableEditUnderWay::TableEditUnderWay() {
+    ++g_tableEdits;
+}
+
+TableEditUnderWay::~TableEditUnderWay() {
+    --g_tableEdits;
+}
+
+bool PlayerMidGesture() {
+    return g_tableEdits > 0 || PlayerHoldsMouseButton();
 }
 
 void BeginDrag(QWidget* source) {

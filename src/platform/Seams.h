@@ -63,6 +63,19 @@ void RunAfter(int ms, std::function<void()> task);
 // where the program did not see it, no longer counts.
 bool PlayerHoldsMouseButton();
 
+// An edit of the table under way in a dialog that shows each change as it is made (a counter's
+// caption as it is typed): while one lives, what the other side of a connection sends waits, as
+// during a held button, for it would run on a table the other side has not been told of yet.
+class TableEditUnderWay {
+  public:
+    TableEditUnderWay();
+    ~TableEditUnderWay();
+    TableEditUnderWay(const TableEditUnderWay&) = delete;
+    TableEditUnderWay& operator=(const TableEditUnderWay&) = delete;
+};
+// The player is in the middle of a gesture: holds a mouse button, or edits the table in a dialog.
+bool PlayerMidGesture();
+
 // Writes a fault the program survived to the debug log (by default to stderr).
 void LogError(const std::string& text);
 

@@ -61,6 +61,23 @@ void BringToFrontZOrder(std::int16_t kind, std::int16_t index, std::int16_t toBa
     Game.zOrderCount = static_cast<std::int16_t>(count);
 }
 
+std::vector<ZOrderEntry> ZOrderNow() {
+    const int count = Count();
+    std::vector<ZOrderEntry> entries;
+    entries.reserve(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i)
+        entries.push_back(Game.ZOrderList[i]);
+    return entries;
+}
+
+void RestoreZOrder(const std::vector<ZOrderEntry>& entries) {
+    const int count = std::min<int>(static_cast<int>(entries.size()), kMaxZOrder);
+    for (int i = 1; i <= count; ++i)
+        Game.ZOrderList[i] = entries[static_cast<std::size_t>(i - 1)];
+    Game.zOrderCount = static_cast<std::int16_t>(count);
+    ApplyZOrder();
+}
+
 void ApplyZOrder() {
     const int count = Count();
     for (int i = 1; i <= count; ++i) {

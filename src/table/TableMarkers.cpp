@@ -26,6 +26,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -146,6 +148,64 @@ std::int16_t NewMarkerNumProc(const std::string& value, std::int16_t left, std::
     return static_cast<std::int16_t>(i);
 }
 
+namespace {
+
+// Where a marker lay before a move of it that this side sent and ran at once: its place and the card
+// it lay on (0: none).
+struct MarkerFrom {
+    int left = 0;
+    int top = 0;
+    std::int16_t card = 0;
+    // The stacking order then (a drag raises the marker, and a move refused must not).
+    std::vector<ZOrderEntry> stacking;
+};
+
+// In ordered play, the undo of a move of numerical marker m that ran here at once: the marker goes
+// back to `from` while the server's commands that come before the move in its order run here, or
+// to where the last of them left it, so that they find it as the server did.
+void UndoNumMarkerMoveWith(std::int16_t m, MarkerFrom from) {
+    const auto backTo = [m](MarkerFrom to) {
+        return [m, to] {
+            MainForm* table = CurrentTable();
+            controls::zLabelA* marker = table ? NumMarkerInUseLabel(*table, m) : nullptr;
+            if (!marker) return;
+            marker->Surface().Move(to.left, to.top);
+            AttachNumericalMarkerTo(m, to.card);
+            RestoreZOrder(to.stacking);
+        };
+    };
+    Outbox().UndoWith(backTo(from), [m, backTo]() -> std::function<void()> {
+        MainForm* table = CurrentTable();
+        const controls::zLabelA* marker = table ? NumMarkerInUseLabel(*table, m) : nullptr;
+        if (!marker) return {};
+        return backTo(
+            {marker->Surface().Left(), marker->Surface().Top(), CardUnderNumericalMarker(m), ZOrderNow()});
+    });
+}
+
+// The same for image marker `index` (its control).
+void UndoImageMarkerMoveWith(std::int16_t index, MarkerFrom from) {
+    const auto backTo = [index](MarkerFrom to) {
+        return [index, to] {
+            MainForm* table = CurrentTable();
+            controls::TranspImg* marker = table ? table->mrk(index) : nullptr;
+            if (!marker || !RecordOfControl(index)) return;
+            marker->Surface().Move(to.left, to.top);
+            AttachImageMarkerTo(static_cast<std::int16_t>(index + 1), to.card);
+            RestoreZOrder(to.stacking);
+        };
+    };
+    Outbox().UndoWith(backTo(from), [index, backTo]() -> std::function<void()> {
+        MainForm* table = CurrentTable();
+        const controls::TranspImg* marker = table ? table->mrk(index) : nullptr;
+        if (!marker || !RecordOfControl(index)) return {};
+        return backTo({marker->Surface().Left(), marker->Surface().Top(),
+                       CardUnderImageMarker(static_cast<std::int16_t>(index + 1)), ZOrderNow()});
+    });
+}
+
+} // namespace
+
 void SendNumMarkerCreated(std::int16_t index, const std::string& value) {
     Outbox().SendMarkerNew(value);
     SendNumMarkerPlace(index);
@@ -160,6 +220,9 @@ void SendNumMarkerPlace(std::int16_t index) {
     if (MarkerFlags::Contains(index) && NumMarkerInUse[index] != kFalse) AttachNumericalMarker(index);
     Outbox().SendMarkerMove(index, index, marker->Surface().Left(), marker->Surface().Top(),
                             CardUnderNumericalMarker(index));
+    // Until the place reaches the server, the marker lies there on no card, as the server made it:
+    // the server's player may lay it on a card and take the card away meanwhile.
+    UndoNumMarkerMoveWith(index, {marker->Surface().Left(), marker->Surface().Top(), 0, ZOrderNow()});
 }
 
 void MakeNumMarker(const std::string& value, const std::function<int()>& make) {
@@ -184,6 +247,8 @@ void SendImageMarkerPlace(std::int16_t n) {
     const auto index = static_cast<std::int16_t>(n - 1);
     Outbox().SendGraphMarkerMove(index, index, marker->Surface().Left(), marker->Surface().Top(),
                                  CardUnderImageMarker(n));
+    // As a counter's place above.
+    UndoImageMarkerMoveWith(index, {marker->Surface().Left(), marker->Surface().Top(), 0, ZOrderNow()});
 }
 
 void DeleteMarkerProc(std::int16_t index) {
@@ -551,26 +616,12 @@ void TableMarkers::markerNum_MouseUp(int index) {
         // A marker the other side deleted during the drag has no move to tell.
         const controls::zLabelA* released = NumMarkerInUseLabel(table_, index);
         if (!released || !NumMarkerInUseLabel(table_, dragged)) return;
+        std::vector<ZOrderEntry> stacking = ZOrderNow();
         BringToFrontZOrder(kZNumMarker, static_cast<std::int16_t>(index), 0);
         AttachNumericalMarker(dragged);
         Outbox().SendMarkerMove(dragged, static_cast<std::int16_t>(index), released->Surface().Left(),
                                 released->Surface().Top(), CardUnderNumericalMarker(dragged));
-        const auto backTo = [dragged](DragFrom from) {
-            return [dragged, from] {
-                MainForm* table = CurrentTable();
-                controls::zLabelA* marker = table ? NumMarkerInUseLabel(*table, dragged) : nullptr;
-                if (!marker) return;
-                marker->Surface().Move(from.left, from.top);
-                AttachNumericalMarkerTo(dragged, from.card);
-            };
-        };
-        Outbox().UndoWith(backTo(dragFrom_), [dragged, backTo]() -> std::function<void()> {
-            MainForm* table = CurrentTable();
-            const controls::zLabelA* marker = table ? NumMarkerInUseLabel(*table, dragged) : nullptr;
-            if (!marker) return {};
-            return backTo(
-                {marker->Surface().Left(), marker->Surface().Top(), CardUnderNumericalMarker(dragged)});
-        });
+        UndoNumMarkerMoveWith(dragged, {dragFrom_.left, dragFrom_.top, dragFrom_.card, std::move(stacking)});
     }
     DraggedMarker = -1;
 }
@@ -640,10 +691,29 @@ void TableMarkers::markerNum_DblClick(int index) {
     form.OnKeyDown = [&form](int keyCode, int) {
         if (keyCode == kEscape) form.Unload();
     };
-    form.OnUnload = [this](bool&) {
-        if (const controls::zLabelA* shown = NumMarkerInUseLabel(table_, MenuMarker))
-            Outbox().SendMarkerUpdate(MenuMarker, shown->caption());
+    form.OnUnload = [this, caption](bool&) {
+        const std::int16_t index = MenuMarker;
+        const controls::zLabelA* shown = NumMarkerInUseLabel(table_, index);
+        if (!shown) return;
+        Outbox().SendMarkerUpdate(index, shown->caption());
+        // Where the server orders the table, a command of its own that comes before this caption
+        // in its order runs here on the caption the server had then (the counter's width places it
+        // on a card the command turns); the typed caption shows again after it.
+        const auto captionBack = [](std::int16_t m, std::string was) {
+            return [m, was] {
+                MainForm* table = CurrentTable();
+                if (controls::zLabelA* label = table ? NumMarkerInUseLabel(*table, m) : nullptr)
+                    label->caption(was);
+            };
+        };
+        Outbox().UndoWith(captionBack(index, caption), [index, captionBack]() -> std::function<void()> {
+            MainForm* table = CurrentTable();
+            const controls::zLabelA* label = table ? NumMarkerInUseLabel(*table, index) : nullptr;
+            if (!label) return {};
+            return captionBack(index, label->caption());
+        });
     };
+    const platform::TableEditUnderWay editing;
     form.ShowModal();
 }
 
@@ -725,27 +795,14 @@ void TableMarkers::mrk_MouseUp(int index) {
     if (IsDebugMode())
         table_.Window().SetCaption("marker " + std::to_string(dragged) + " moved @ " + std::to_string(top) +
                                    " " + std::to_string(left));
+    std::vector<ZOrderEntry> stacking = ZOrderNow();
     BringToFrontZOrder(kZImageMarker, static_cast<std::int16_t>(index), 0);
     AttachImageMarker(static_cast<std::int16_t>(index + 1));
     // The other side lays the marker on the card this side laid it on.
     Outbox().SendGraphMarkerMove(dragged, static_cast<std::int16_t>(index), left, top,
                                  CardUnderImageMarker(static_cast<std::int16_t>(index + 1)));
-    const auto backTo = [index](DragFrom from) {
-        return [index, from] {
-            MainForm* table = CurrentTable();
-            controls::TranspImg* marker = table ? table->mrk(index) : nullptr;
-            if (!marker || !RecordOfControl(index)) return;
-            marker->Surface().Move(from.left, from.top);
-            AttachImageMarkerTo(static_cast<std::int16_t>(index + 1), from.card);
-        };
-    };
-    Outbox().UndoWith(backTo(dragFrom_), [index, backTo]() -> std::function<void()> {
-        MainForm* table = CurrentTable();
-        const controls::TranspImg* marker = table ? table->mrk(index) : nullptr;
-        if (!marker || !RecordOfControl(index)) return {};
-        return backTo({marker->Surface().Left(), marker->Surface().Top(),
-                       CardUnderImageMarker(static_cast<std::int16_t>(index + 1))});
-    });
+    UndoImageMarkerMoveWith(static_cast<std::int16_t>(index),
+                            {dragFrom_.left, dragFrom_.top, dragFrom_.card, std::move(stacking)});
     if (!RecordOfControl(index)) return;
     if (!moved) AutoFlipClicked(index);
 }

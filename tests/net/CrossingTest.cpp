@@ -131,20 +131,25 @@ class CrossingTest : public cardtest::DirectPlayTableTest {
         return out.str();
     }
 
+    // When the server acts: before the client's requests arrive, or once it has run them (and so
+    // acts on what they made, before the client hears of it).
+    enum class ServerActs { First, AfterRequests };
+
     // Sets the game up, arranges its table and plays the pair from there: both tables must end equal.
     void Play(const std::string& gameExtra, const std::function<void(CrossingTest&)>& arrange,
               const std::function<void(CrossingTest&)>& server,
-              const std::function<void(CrossingTest&)>& client) {
+              const std::function<void(CrossingTest&)>& client, ServerActs when = ServerActs::First) {
         ASSERT_TRUE(Start(Game(gameExtra)));
         arrange(*this);
         ASSERT_TRUE(SaveGame("before.save"));
-        const auto [serverTable, clientTable] = Cross(server, client);
+        const auto [serverTable, clientTable] = Cross(server, client, when);
         EXPECT_EQ(serverTable, clientTable);
     }
 
     // Plays the pair from the table saved as before.save; the two tables at the end.
     std::pair<std::string, std::string> Cross(const std::function<void(CrossingTest&)>& server,
-                                              const std::function<void(CrossingTest&)>& client) {
+                                              const std::function<void(CrossingTest&)>& client,
+                                              ServerActs when = ServerActs::First) {
         // What the client asks, as it asks it.
         Become(false, "before.save");
         SeedRandomFromBytes("client");
@@ -154,8 +159,9 @@ class CrossingTest : public cardtest::DirectPlayTableTest {
         // The server acts, then runs the client's requests as they arrive.
         Become(true, "before.save");
         SeedRandomFromBytes("server");
-        server(*this);
+        if (when == ServerActs::First) server(*this);
         ReceiveAll(requests);
+        if (when == ServerActs::AfterRequests) server(*this);
         const std::vector<tabletest::Sent> stream = recorder.sent;
         EXPECT_TRUE(SaveGame("server.save"));
 
@@ -198,6 +204,16 @@ void DragMarker(CrossingTest& t, int n, float dx, float dy) {
     t.table().Markers->mrk_MouseUp(index);
 }
 
+// Drags image marker n with the mouse so that it lies on the middle of the card.
+void DragMarkerOnto(CrossingTest& t, int n, std::int16_t card) {
+    const platform::ControlSurface& c = t.table().crd(Cards[card].controlIndex)->Surface();
+    const platform::ControlSurface& s = t.table().mrk(n - 1)->Surface();
+    const int left = c.Left() + (c.Width() - s.Width()) / 2;
+    const int top = c.Top() + (c.Height() - s.Height()) / 2;
+    DragMarker(t, n, static_cast<float>(left - s.Left()) / platform::kTwipsPerPixelX,
+               static_cast<float>(top - s.Top()) / platform::kTwipsPerPixelY);
+}
+
 // Drags numerical marker m with the mouse so that its corner lands at (left, top), in twips.
 void DragNumberTo(CrossingTest& t, int m, float left, float top) {
     const platform::ControlSurface& s = t.table().markerNum(m)->Surface();
@@ -225,6 +241,7 @@ struct Case {
     std::function<void(T&)> client;
     // What the client's player is told of an action of theirs that the server did not run.
     const char* told = nullptr;
+    T::ServerActs when = T::ServerActs::First;
 };
 
 TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
@@ -246,6 +263,11 @@ TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
     const auto imageMarker = [](T& t) {
         std::int16_t kind = ParseListEntry(1, std::to_string(::Game.CurrentPlayer));
         t.table().Markers->Picker().markerBar().ImageSelected(kind);
+    };
+    // A coin of seat 1's beside the dealt cards on bare table.
+    const auto coinOutOfAreas = [=](T& t) {
+        outOfAreas(t);
+        AddGraphMarker(ParseListEntry(1, "1"), 1, 4000, 4000, false);
     };
     const std::vector<Case> cases = {
         {"both draw onto the table", "", none, draw, draw},
@@ -370,6 +392,124 @@ TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
          [](T& t) { DragNumberOnto(t, 0, Dealt(2)); },
          "Your move of a counter was not carried out: the other player's action came first (field 6 is out "
          "of range: 3)."},
+        {"one deletes an image marker the other drags", "", coinOutOfAreas,
+         [](T& t) {
+             t.table().Markers->MenuMarker = 0;
+             t.table().Markers->DeleteMrk.Choose();
+         },
+         [](T& t) { DragMarker(t, 1, 20, 20); },
+         "Your move of a marker was not carried out: the other player's action came first (field 2 is out of "
+         "range: 0)."},
+        {"one drags an image marker the other deletes", "", coinOutOfAreas,
+         [](T& t) { DragMarker(t, 1, 20, 20); },
+         [](T& t) {
+             t.table().Markers->MenuMarker = 0;
+             t.table().Markers->DeleteMrk.Choose();
+         }},
+        // The marker goes with the card the server took off the table: the client's drag of it
+        // off the card is refused.
+        {"one discards the card an image marker lies on, the other drags the marker off", "",
+         [=](T& t) {
+             coinOutOfAreas(t);
+             DragMarkerOnto(t, 1, Dealt(1));
+         },
+         [](T& t) {
+             t.actions().MenuCard = Cards[Dealt(1)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         },
+         [](T& t) { DragMarker(t, 1, 150, 150); },
+         "Your move of a marker was not carried out: the other player's action came first (field 2 is out of "
+         "range: 0)."},
+        {"one lays an image marker on a card it then discards, the other drags the marker", "",
+         coinOutOfAreas,
+         [](T& t) {
+             DragMarkerOnto(t, 1, Dealt(1));
+             t.actions().MenuCard = Cards[Dealt(1)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         },
+         [](T& t) { DragMarker(t, 1, 150, 150); },
+         "Your move of a marker was not carried out: the other player's action came first (field 2 is out of "
+         "range: 0)."},
+        {"one drags an image marker off a card, the other discards the card", "",
+         [=](T& t) {
+             coinOutOfAreas(t);
+             DragMarkerOnto(t, 1, Dealt(2));
+         },
+         [](T& t) { DragMarker(t, 1, 150, 150); },
+         [](T& t) {
+             t.actions().MenuCard = Cards[Dealt(2)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         }},
+        {"one drags an image marker onto a card, the other discards the card", "", coinOutOfAreas,
+         [](T& t) {
+             t.actions().MenuCard = Cards[Dealt(1)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         },
+         [](T& t) { DragMarkerOnto(t, 1, Dealt(1)); },
+         "Your move of a marker was not carried out: the other player's action came first (field 6 is out of "
+         "range: 7)."},
+        // The turn places the counter by its width, which the caption typed on the client changes.
+        {"one turns the card a counter lies on, the other types the counter's caption", "",
+         [=](T& t) {
+             outOfAreas(t);
+             numericalMarker(t);
+             DragNumberOnto(t, 0, Dealt(1));
+         },
+         [](T& t) {
+             t.actions().MenuCard = Cards[Dealt(1)].controlIndex;
+             t.actions().RotateCrd_Click();
+         },
+         [](T& t) {
+             const platform::ModalHandler previous = platform::SetModalHandler([&t](platform::Form& form) {
+                 t.table().Markers->MarkerPropForm()->labelTxt->SetText("Gold pieces");
+                 t.table().Markers->MarkerPropForm()->ValueTxt->SetText("12345");
+                 form.Unload();
+             });
+             t.table().Markers->markerNum_DblClick(0);
+             platform::SetModalHandler(previous);
+         }},
+        // The server lays the marker the client made on a card and discards the card, before the
+        // place the client gave the marker arrives: the marker goes with the card on both tables.
+        {"one lays the other's new image marker on a card and discards it", "", outOfAreas,
+         [](T& t) {
+             DragMarkerOnto(t, 1, Dealt(1));
+             t.actions().MenuCard = Cards[Dealt(1)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         },
+         imageMarker, nullptr, T::ServerActs::AfterRequests},
+        {"one lays the other's new counter on a card and discards it", "", outOfAreas,
+         [](T& t) {
+             DragNumberOnto(t, 0, Dealt(1));
+             t.actions().MenuCard = Cards[Dealt(1)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         },
+         numericalMarker, nullptr, T::ServerActs::AfterRequests},
+        // A refused drag leaves the marker below the card laid over it, where the server has it.
+        {"one discards the card the other drags a counter onto, under another card", "",
+         [=](T& t) {
+             outOfAreas(t);
+             numericalMarker(t);
+             Drag(t, Dealt(1), 5, 5);
+         },
+         [](T& t) {
+             t.actions().MenuCard = Cards[Dealt(2)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         },
+         [](T& t) { DragNumberOnto(t, 0, Dealt(2)); },
+         "Your move of a counter was not carried out: the other player's action came first (field 6 is out "
+         "of range: 8)."},
+        {"one discards the card the other drags an image marker onto, under another card", "",
+         [=](T& t) {
+             coinOutOfAreas(t);
+             Drag(t, Dealt(1), 5, 5);
+         },
+         [](T& t) {
+             t.actions().MenuCard = Cards[Dealt(2)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         },
+         [](T& t) { DragMarkerOnto(t, 1, Dealt(2)); },
+         "Your move of a marker was not carried out: the other player's action came first (field 6 is out "
+         "of range: 8)."},
         {"one draws from the deck the other shuffles", "", none, draw,
          [](T& t) {
              t.actions().MenuDeck = 0;
@@ -378,7 +518,7 @@ TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Play(c.gameExtra, c.arrange, c.server, c.client);
+        Play(c.gameExtra, c.arrange, c.server, c.client, c.when);
         ExpectTold(c.told);
     }
 }

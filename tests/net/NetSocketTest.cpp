@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,19 @@ TEST_F(NetSocketTest, NothingReceivedRunsWhileThePlayerHoldsAMouseButton) {
     ASSERT_TRUE(platform::testdriver::MouseUp(table, 1, 0, 300, 300));
     ASSERT_TRUE(PumpUntil([&] { return received_.size() >= 2; }));
     EXPECT_THAT(received_, ElementsAre("CFLIP", "CHAT"));
+}
+
+// So while the player types a counter's caption in its dialog, which shows each key at once.
+TEST_F(NetSocketTest, NothingReceivedRunsWhileThePlayerEditsTheTableInADialog) {
+    std::optional<platform::TableEditUnderWay> editing(std::in_place);
+    peer_.SendData("CFLIP@#EnD!");
+    ASSERT_TRUE(PumpUntil([] { return NetReceivePending(); }));
+    for (int k = 0; k < 10; ++k)
+        platform::WaitForEvents(20);
+    EXPECT_THAT(received_, IsEmpty());
+    editing.reset();
+    ASSERT_TRUE(PumpUntil([&] { return !received_.empty(); }));
+    EXPECT_THAT(received_, ElementsAre("CFLIP"));
 }
 
 TEST_F(NetSocketTest, AGameTransferMayBeLongOnlyWhileAllowedAndNothingElseEver) {
