@@ -390,6 +390,13 @@ std::string DeckAction(std::mt19937& random, const std::vector<std::int16_t>& co
     return "give" + which + " to seat " + std::to_string(other);
 }
 
+// The first seed of a run of random actions: new each run, or KARVEL_MIRROR_SEED's, to run again
+// the actions of a failure (its message names the seed).
+unsigned BaseSeed() {
+    if (const char* seed = std::getenv("KARVEL_MIRROR_SEED")) return static_cast<unsigned>(std::stoul(seed));
+    return static_cast<unsigned>(std::random_device{}());
+}
+
 // One action chosen by the seed among those the other side's commands repeat: mostly turns,
 // flips and rolls, then drags, draws and plays from the discard pile, now and then one that takes
 // a card off the table for good; and actions on markers, shuffles, gifts, inversions and cards put
@@ -759,7 +766,7 @@ TEST_F(TwoProcesses, AThousandActionsTakingTurnsLeaveBothTablesEqual) {
     ASSERT_EQ(server_->Ask("digest"), client_->Ask("digest")) << server_->Ask("dump") << "\n"
                                                               << client_->Ask("dump");
     ASSERT_EQ(server_->Ask("record"), client_->Ask("record"));
-    const unsigned base = static_cast<unsigned>(std::random_device{}());
+    const unsigned base = BaseSeed();
     std::map<std::string, int> kinds;
     for (int step = 1; step <= 1000; ++step) {
         Side& actor = step % 2 ? *server_ : *client_;
@@ -801,7 +808,7 @@ TEST_F(TwoProcesses, AThousandActionsTakingTurnsLeaveBothTablesEqual) {
 // wire: the server orders them, and once everything each side sent has arrived the two tables are
 // one, and sound.
 void ActBothAtOnce(Side& server, Side& client, int steps) {
-    const unsigned base = static_cast<unsigned>(std::random_device{}());
+    const unsigned base = BaseSeed();
     std::string acts;
     for (int step = 1; step <= steps; ++step) {
         const unsigned seed = base + 2 * static_cast<unsigned>(step);
