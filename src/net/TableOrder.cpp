@@ -15,6 +15,10 @@ struct Order {
     long serverRun = 0;
     long clientSent = 0;
     std::deque<std::pair<long, WaitingCommand>> waiting;
+    // The client: the last command that TakeBackWhatRanHere took back. One sent after it ran here
+    // out of its place, while a command of the server's ran (the place given to a marker the
+    // server returned), and is taken back before the commands before it run again.
+    long takenBackThrough = 0;
 };
 
 Order g_order;
@@ -130,16 +134,30 @@ void UndoLastSentWith(std::function<void()> undo, std::function<std::function<vo
     }
 }
 
-void TakeBackWhatRanHere() {
+namespace {
+
+// Takes back, latest first, what the waiting commands after `after` that ran here did.
+void TakeBackAfter(long after) {
     // Copied first: an undo may send nothing, but it runs table code.
     std::vector<std::function<void()>> undos;
-    for (auto it = g_order.waiting.rbegin(); it != g_order.waiting.rend(); ++it)
+    for (auto it = g_order.waiting.rbegin(); it != g_order.waiting.rend() && it->first > after; ++it)
         if (it->second.ranHere && it->second.undo) undos.push_back(it->second.undo);
     for (const auto& undo : undos)
         undo();
 }
 
+} // namespace
+
+void TakeBackWhatRanHere() {
+    g_order.takenBackThrough = g_order.clientSent;
+    TakeBackAfter(0);
+}
+
 void RunAgainWhatRanHere(const std::function<void(const NetCommand&)>& run) {
+    // What ran here since the others were taken back goes too: each undo below is made from the
+    // table as the server has it before the command, which what ran out of its place is not.
+    TakeBackAfter(g_order.takenBackThrough);
+    g_order.takenBackThrough = g_order.clientSent;
     // By number: a command run again may send more, which joins the waiting ones.
     std::vector<long> numbers;
     for (const auto& [number, waiting] : g_order.waiting)

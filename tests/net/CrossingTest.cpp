@@ -510,6 +510,23 @@ TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
          [](T& t) { DragMarkerOnto(t, 1, Dealt(2)); },
          "Your move of a marker was not carried out: the other player's action came first (field 6 is out "
          "of range: 8)."},
+        // The client's new counter comes to lie on a card, which the server took away before the
+        // counter's place arrived: the server keeps the counter where it made it, on no card.
+        {"one takes away the card the other's new counter comes to lie on", "",
+         [=](T& t) {
+             outOfAreas(t);
+             // Where a new counter appears, under the card.
+             numericalMarker(t);
+             const platform::ControlSurface& m = t.table().markerNum(0)->Surface();
+             platform::ControlSurface& c = t.table().crd(Cards[Dealt(1)].controlIndex)->Surface();
+             c.Move(m.Left() + (m.Width() - c.Width()) / 2, m.Top() + (m.Height() - c.Height()) / 2);
+             DeleteMarkerProc(0);
+         },
+         [](T& t) {
+             t.actions().MenuCard = Cards[Dealt(1)].controlIndex;
+             t.actions().DiscardCardProcedure();
+         },
+         numericalMarker, nullptr, T::ServerActs::AfterRequests},
         {"one draws from the deck the other shuffles", "", none, draw,
          [](T& t) {
              t.actions().MenuDeck = 0;
