@@ -54,7 +54,10 @@ void Send(const char* command, const Values& values) {
         DebugLog("net", std::string(command) + " not sent: its values do not fit the command's fields");
         return;
     }
-    if (CurrentTablePlay() != TablePlay::Unordered) fields->push_back(OrderFieldOfSend({command, *fields}));
+    if (CurrentTablePlay() != TablePlay::Unordered) {
+        fields->push_back(OrderFieldOfSend({command, *fields}));
+        if (RunningOwnCommand()) LastSentFollowsOwnCommand();
+    }
     Hand(command, *fields);
 }
 

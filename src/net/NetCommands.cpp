@@ -590,7 +590,12 @@ void RunInOrder(const Row& row, const NetCommand& received) {
         if (mine->ranHere && mine->undo) mine->undo();
         const std::string message = RefusalMessage(row, mine->command);
         RunAgainOwnCommands();
-        TellRefusal(field->number, message);
+        // The place given to what the server returned is no action of the player's to be told of:
+        // what the server's commands did to it shows on the table.
+        if (mine->followsOwnCommand)
+            DebugLog("net", row.word + std::string(" sent after a returned command was not run: ") + message);
+        else
+            TellRefusal(field->number, message);
         return;
     }
     // What ran here when it was sent ran in this order already.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -78,7 +79,9 @@ std::string OrderFieldOfSend(const NetCommand& command) {
         return WriteOrderField({OrderField::Own, 0});
     }
     const long number = ++g_order.clientSent;
-    g_order.waiting.emplace_back(number, WaitingCommand{command, {}, {}, false, {}, {}});
+    WaitingCommand waiting;
+    waiting.command = command;
+    g_order.waiting.emplace_back(number, std::move(waiting));
     return WriteOrderField({OrderField::Sent, g_order.serverRun});
 }
 
@@ -125,6 +128,11 @@ std::vector<NetCommand> CommandsAwaiting() {
 void LastSentRanHere() {
     if (g_order.play == TablePlay::Client && !g_order.waiting.empty())
         g_order.waiting.back().second.ranHere = true;
+}
+
+void LastSentFollowsOwnCommand() {
+    if (g_order.play == TablePlay::Client && !g_order.waiting.empty())
+        g_order.waiting.back().second.followsOwnCommand = true;
 }
 
 void UndoLastSentWith(std::function<void()> undo, std::function<std::function<void()>()> undoFromHere) {

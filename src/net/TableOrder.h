@@ -90,6 +90,9 @@ struct WaitingCommand {
     // the server's that ran before it may have moved what it moves, and taking it back later must
     // leave that move, not the place it had when the player first made it.
     std::function<std::function<void()>()> undoFromHere;
+    // Sent while a command of this side's ran (the place this side gives a marker or card the
+    // server returned to it): not an action of the player's, whose refusal goes unsaid.
+    bool followsOwnCommand = false;
 };
 std::optional<WaitingCommand> ServerCommandReceived(const OrderField& field);
 // The client's commands that the server has not returned yet; and the commands themselves, in the
@@ -99,6 +102,8 @@ std::vector<NetCommand> CommandsAwaiting();
 // The client: the command last sent already ran here; `undo` takes it back, and `undoFromHere`
 // makes the undo anew from the table as it stands before the command runs again.
 void LastSentRanHere();
+// The client: the command last sent follows from a command of this side's that ran (WaitingCommand).
+void LastSentFollowsOwnCommand();
 void UndoLastSentWith(std::function<void()> undo, std::function<std::function<void()>()> undoFromHere);
 // The client: takes back, latest first, what its commands that ran here and wait for the server
 // did, so that a command the server ran before them runs on the table the server had.

@@ -11,6 +11,7 @@
 #include "controls/zLabelA.h"
 #include "net/MultiplayerMgmt.h"
 #include "net/TableOrder.h"
+#include "net/WireWords.h"
 #include "platform/Keys.h"
 #include "platform/TestDriver.h"
 #include "state/DecksMgmt.h"
@@ -663,3 +664,28 @@ TEST_F(CrossingTest, ATakeArrivingDuringADragOfTheSameCardEndsAlike) {
 }
 
 } // namespace
+
+// The place the client gives a marker the server returned to it is no action of the player's: the
+// server's refusal of it goes unsaid, while the refusal of the player's own move of it is told.
+TEST_F(CrossingTest, ARefusedPlaceOfWhatTheServerReturnedGoesUnsaid) {
+    ASSERT_TRUE(Start(Game("")));
+    table().Markers->addNumMarker_Click();
+    ASSERT_TRUE(SaveGame("before.save"));
+    for (const bool followsReturn : {true, false}) {
+        SCOPED_TRACE(followsReturn ? "the place of a returned marker" : "a move of the player's");
+        Become(false, "before.save");
+        if (followsReturn) {
+            const OwnCommandScope returned;
+            SendNumMarkerPlace(0);
+        } else {
+            SendNumMarkerPlace(0);
+        }
+        ASSERT_EQ(CommandsAwaitingOrder(), 1u);
+        Receive(wire::kMarkerMove, {"^!1"});
+        EXPECT_EQ(CommandsAwaitingOrder(), 0u);
+        ExpectTold(followsReturn
+                       ? nullptr
+                       : "Your move of a counter was not carried out: the other player's action came "
+                         "first.");
+    }
+}
