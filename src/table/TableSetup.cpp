@@ -573,8 +573,16 @@ std::int16_t TakeCardToPlayer(std::int16_t card, std::int16_t player, std::int16
 }
 
 void SendPlaceOfCard(std::int16_t control) {
-    if (const controls::TranspImg* image = Card(control))
-        Outbox().SendCardMove(control, image->Surface().Left(), image->Surface().Top());
+    const controls::TranspImg* image = Card(control);
+    if (!image) return;
+    const int left = image->Surface().Left();
+    const int top = image->Surface().Top();
+    Outbox().SendCardMove(control, left, top);
+    // Where the server orders the table, the place is taken back with the other moves that ran
+    // here while the server's earlier commands run: a move of the server's, or one of this side's
+    // sent before the place, must find the card where the server has it then, and the place then
+    // carries what lies on the card as it does on the server's table.
+    if (const std::int16_t card = CardOnTableControl(control)) UndoMoveWith(card, left, top);
 }
 
 void RemoveCardControl(std::int16_t control) {

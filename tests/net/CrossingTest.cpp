@@ -265,6 +265,8 @@ TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
         std::int16_t kind = ParseListEntry(1, std::to_string(::Game.CurrentPlayer));
         t.table().Markers->Picker().markerBar().ImageSelected(kind);
     };
+    // The card played from the discard pile.
+    std::int16_t played = 0;
     // A coin of seat 1's beside the dealt cards on bare table.
     const auto coinOutOfAreas = [=](T& t) {
         outOfAreas(t);
@@ -528,6 +530,24 @@ TEST_F(CrossingTest, CommandsThatCrossEndAlikeOnBothTables) {
              t.actions().DiscardCardProcedure();
          },
          numericalMarker, nullptr, T::ServerActs::AfterRequests},
+        // The client's place of the card it played comes after the server's moves in the server's
+        // order: the card goes there on both tables, carrying the marker the server laid on it.
+        {"one moves the card the other plays from the discard pile and lays a marker on it", "",
+         [=, &played](T& t) {
+             coinOutOfAreas(t);
+             played = Dealt(1);
+             t.actions().MenuCard = Cards[played].controlIndex;
+             t.actions().DiscardCardProcedure();
+         },
+         [&played](T& t) {
+             Drag(t, played, 40, 40);
+             DragMarkerOnto(t, 1, played);
+         },
+         [](T& t) {
+             t.actions().MenuDeck = 0;
+             t.actions().DrawLastDiscardItem_Click();
+         },
+         nullptr, T::ServerActs::AfterRequests},
         {"one draws from the deck the other shuffles", "", none, draw,
          [](T& t) {
              t.actions().MenuDeck = 0;
