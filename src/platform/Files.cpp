@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -385,6 +386,88 @@ std::optional<std::string> ReadResolvedFileBytes(const std::string& realPath, Fi
     close(fd);
     if (!read) return std::nullopt;
     return bytes;
+#endif
+}
+
+SequentialFile::~SequentialFile() {
+#ifndef _WIN32
+    if (fd_ >= 0) close(fd_);
+#endif
+}
+
+bool SequentialFile::Open(const std::string& path) {
+#ifdef _WIN32
+    // Read whole where the system calls below are not at hand.
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return false;
+    buffer_.assign(bytes->begin(), bytes->end());
+    begin_ = 0;
+    end_ = buffer_.size();
+    size_ = buffer_.size();
+    return true;
+#else
+    const auto resolved = ResolvePath(path);
+    if (!resolved || fd_ >= 0) return false;
+    // As ReadResolvedFileBytes opens a file: a pipe by that name cannot hold the program.
+    fd_ = open(resolved->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    struct stat info;
+    if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (g_failingReads > 0) {
+        --g_failingReads;
+        return false;
+    }
+    size_ = static_cast<std::uintmax_t>(info.st_size);
+    // A piece about the size of a save's fixed members between two long texts: a text passed
+    // over is mostly not read.
+    buffer_.resize(4096);
+    return true;
+#endif
+}
+
+bool SequentialFile::Fill() {
+#ifdef _WIN32
+    return false;
+#else
+    begin_ = end_ = 0;
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uintmax_t>(buffer_.size(), size_ - pos_));
+    while (end_ < want) {
+        const ssize_t got = read(fd_, buffer_.data() + end_, want - end_);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        end_ += static_cast<std::size_t>(got);
+    }
+    return end_ > 0;
+#endif
+}
+
+bool SequentialFile::Read(char* out, std::size_t n) {
+    if (failed_ || n > Left()) return Fail();
+    while (n > 0) {
+        if (begin_ == end_ && !Fill()) return Fail();
+        const std::size_t take = std::min(n, end_ - begin_);
+        std::memcpy(out, buffer_.data() + begin_, take);
+        begin_ += take;
+        pos_ += take;
+        out += take;
+        n -= take;
+    }
+    return true;
+}
+
+bool SequentialFile::Skip(std::size_t n) {
+    if (failed_ || n > Left()) return Fail();
+    const std::size_t buffered = std::min(n, end_ - begin_);
+    begin_ += buffered;
+    pos_ += buffered;
+    n -= buffered;
+    if (n == 0) return true;
+#ifdef _WIN32
+    return Fail();
+#else
+    if (lseek(fd_, static_cast<off_t>(n), SEEK_CUR) < 0) return Fail();
+    pos_ += n;
+    return true;
 #endif
 }
 

@@ -52,9 +52,45 @@ FileStamp StampOfFile(const std::string& realPath);
 // regular file that cannot be read gives nullopt with `regular` true.
 std::optional<std::string> ReadResolvedFileBytes(const std::string& realPath, FileStamp* stamp = nullptr);
 
-// For tests: the next `count` reads (ReadFileBytes, ReadResolvedFileBytes) fail as for a file
-// that exists but cannot be read (a permission, a disk fault), whoever runs the tests.
+// For tests: the next `count` reads (ReadFileBytes, ReadResolvedFileBytes, SequentialFile::Open)
+// fail as for a file that exists but cannot be read (a permission, a disk fault), whoever runs the
+// tests.
 void FailNextFileReads(int count = 1);
+
+// A file read from its start a piece at a time: what is passed over is not read at all, so that a
+// reader that keeps a few bytes of each long text in a file costs neither the memory of the whole
+// file nor the reading of it.
+class SequentialFile {
+  public:
+    SequentialFile() = default;
+    ~SequentialFile();
+    SequentialFile(const SequentialFile&) = delete;
+    SequentialFile& operator=(const SequentialFile&) = delete;
+
+    // Opens a regular file as ReadFileBytes would read it; false when it cannot be read.
+    bool Open(const std::string& path);
+    // The size the file had when opened, and how much of it is still ahead.
+    std::uintmax_t Size() const { return size_; }
+    std::uintmax_t Left() const { return size_ - pos_; }
+    // Copies the next n bytes / passes over them. False when the file gives fewer than n (it
+    // shrank since it was opened, or the system failed to read it); Failed() then stays true.
+    bool Read(char* out, std::size_t n);
+    bool Skip(std::size_t n);
+    bool Failed() const { return failed_; }
+
+  private:
+    bool Fill();
+    bool Fail() {
+        failed_ = true;
+        return false;
+    }
+
+    int fd_ = -1;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0, end_ = 0; // the bytes of buffer_ not taken yet
+    std::uintmax_t size_ = 0, pos_ = 0;
+    bool failed_ = false;
+};
 
 // Writes a file through a temporary file renamed over the old one, so that a failed write
 // leaves the old file whole. The temporary file is the file's name, ".karvel-write-" and six

@@ -94,11 +94,45 @@ class Writer {
     std::string error_;
 };
 
+// Where a Reader takes its bytes: a record in memory, or a file read a piece at a time (of which a
+// text's bytes that are not kept are never read).
+class BytesSource {
+  public:
+    explicit BytesSource(std::string_view in) : in_(in) {}
+    std::size_t Left() const { return in_.size() - pos_; }
+    bool Copy(char* out, std::size_t n) {
+        std::memcpy(out, in_.data() + pos_, n);
+        pos_ += n;
+        return true;
+    }
+    bool Skip(std::size_t n) {
+        pos_ += n;
+        return true;
+    }
+
+  private:
+    std::string_view in_;
+    std::size_t pos_ = 0;
+};
+
+class FileSource {
+  public:
+    explicit FileSource(platform::SequentialFile& file) : file_(file) {}
+    std::size_t Left() const {
+        return static_cast<std::size_t>(std::min<std::uintmax_t>(file_.Left(), kMaxSaveRecordBytes + 1));
+    }
+    bool Copy(char* out, std::size_t n) { return file_.Read(out, n); }
+    bool Skip(std::size_t n) { return file_.Skip(n); }
+
+  private:
+    platform::SequentialFile& file_;
+};
+
 // Takes members from the bytes in their stored form. Reading past the end fails once and gives
 // zeros from then on, so the caller checks once at the end.
-class Reader {
+template <typename Source> class Reader {
   public:
-    explicit Reader(std::string_view in) : in_(in) {}
+    explicit Reader(Source& in) : in_(in) {}
 
     void Int(std::int16_t& value) {
         std::uint8_t b[2] = {};
@@ -135,11 +169,15 @@ class Reader {
             text.clear();
             return;
         }
-        text.assign(in_.substr(pos_, std::min(n, longest)));
-        pos_ += n;
+        const std::size_t kept = std::min(n, longest);
+        text.resize(kept);
+        if (!in_.Copy(text.data(), kept) || !in_.Skip(n - kept)) {
+            Fail("the record ends inside a text");
+            text.clear();
+        }
     }
 
-    std::size_t Left() const { return in_.size() - pos_; }
+    std::size_t Left() const { return in_.Left(); }
     void Fail(const std::string& why) {
         if (ok_) error_ = why;
         ok_ = false;
@@ -149,17 +187,14 @@ class Reader {
 
   private:
     bool Take(std::uint8_t* out, std::size_t n) {
-        if (!ok_ || Left() < n) {
+        if (!ok_ || Left() < n || !in_.Copy(reinterpret_cast<char*>(out), n)) {
             Fail("the record ends early");
             return false;
         }
-        std::memcpy(out, in_.data() + pos_, n);
-        pos_ += n;
         return true;
     }
 
-    std::string_view in_;
-    std::size_t pos_ = 0;
+    Source& in_;
     bool ok_ = true;
     std::string error_;
 };
@@ -496,14 +531,15 @@ namespace {
 
 // Reads a record; `layoutFits` tells whether the bytes held the members of this program's record
 // whole (a refusal then comes from what they say, not from their form).
-bool DecodeRecord(std::string_view bytes, SaveRecord& record, std::string& error, bool& layoutFits) {
+template <typename Source>
+bool DecodeRecord(Source& bytes, SaveRecord& record, std::string& error, bool& layoutFits) {
     error.clear();
     layoutFits = false;
-    if (bytes.size() > kMaxSaveRecordBytes) {
+    if (bytes.Left() > kMaxSaveRecordBytes) {
         error = "the file is larger than any saved game";
         return false;
     }
-    Reader r(bytes);
+    Reader<Source> r(bytes);
     LeadingMembers(r, record);
     std::int16_t dimensions = 0;
     r.Int(dimensions);
@@ -537,20 +573,12 @@ bool DecodeRecord(std::string_view bytes, SaveRecord& record, std::string& error
     return error.empty();
 }
 
-// The version text a save begins with, when its first member reads as a text.
-std::string LeadingVersion(std::string_view bytes) {
-    if (bytes.size() < 2) return {};
-    const std::size_t length =
-        static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8);
-    if (bytes.size() - 2 < length) return {};
-    return std::string(bytes.substr(2, length));
-}
-
 } // namespace
 
 bool DecodeSaveRecord(std::string_view bytes, SaveRecord& record, std::string& error) {
     bool layoutFits = false;
-    return DecodeRecord(bytes, record, error, layoutFits);
+    BytesSource source(bytes);
+    return DecodeRecord(source, record, error, layoutFits);
 }
 
 std::string SaveFolder() {
@@ -577,15 +605,23 @@ SaveReadResult ReadSaveFile(const std::string& fileName, SaveRecord& record, std
         error = "the file is larger than any saved game";
         return SaveReadResult::unreadable;
     }
-    const auto bytes = platform::ReadFileBytes(path);
-    if (!bytes) {
+    // Read a piece at a time: of a marker's long caption only what it shows is read.
+    platform::SequentialFile file;
+    if (!file.Open(path)) {
         error = "the file cannot be read";
         return SaveReadResult::unreadable;
     }
+    FileSource source(file);
     bool layoutFits = false;
-    if (DecodeRecord(*bytes, record, error, layoutFits)) return SaveReadResult::ok;
-    // A file of this version that does not read whole is a damaged save, not an old one.
-    if (layoutFits || LeadingVersion(*bytes) == ProgramVersion()) return SaveReadResult::refused;
+    if (DecodeRecord(source, record, error, layoutFits)) return SaveReadResult::ok;
+    if (file.Failed() && file.Left() > 0) {
+        // The system failed to read it, or it shrank while it was read.
+        error = "the file cannot be read";
+        return SaveReadResult::unreadable;
+    }
+    // A file of this version that does not read whole is a damaged save, not an old one (the
+    // version is the first text of a save, read whenever the file holds it).
+    if (layoutFits || record.version == ProgramVersion()) return SaveReadResult::refused;
     return SaveReadResult::malformed;
 }
 

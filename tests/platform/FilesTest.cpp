@@ -213,6 +213,51 @@ TEST_F(ProgramFolderFiles, AReadGivesTheWholeFileWithTheStampOfWhatItOpened) {
     EXPECT_EQ(ReadFileBytes("cards\\ace.bmp"), "BM");
 }
 
+// A file read in pieces gives the bytes a whole read gives, wherever the pieces and the passes
+// over bytes fall against its reading buffer; fewer bytes than asked is a failure that stays.
+TEST_F(ProgramFolderFiles, ASequentialReadGivesTheBytesOfAWholeReadAndPassesOverTheRest) {
+    std::string bytes;
+    for (int k = 0; k < 20000; ++k)
+        bytes += static_cast<char>('a' + k % 26);
+    folder.Write("save/long.save", bytes);
+    SequentialFile file;
+    ASSERT_TRUE(file.Open("save\\long.save"));
+    EXPECT_EQ(file.Size(), bytes.size());
+    std::string got;
+    std::size_t at = 0;
+    // Pieces within the buffer, across its end, larger than it; passes within it and beyond it.
+    for (const auto& [read, skip] : std::vector<std::pair<std::size_t, std::size_t>>{
+             {2, 0}, {4000, 90}, {300, 9000}, {5000, 1}, {0, 1000}, {600, 0}}) {
+        got.resize(read);
+        ASSERT_TRUE(file.Read(got.data(), read));
+        EXPECT_EQ(got, bytes.substr(at, read)) << "at " << at;
+        at += read;
+        ASSERT_TRUE(file.Skip(skip));
+        at += skip;
+        EXPECT_EQ(file.Left(), bytes.size() - at);
+    }
+    got.resize(static_cast<std::size_t>(file.Left()));
+    ASSERT_TRUE(file.Read(got.data(), got.size()));
+    EXPECT_EQ(got, bytes.substr(at));
+    char more = 0;
+    EXPECT_FALSE(file.Read(&more, 1));
+    EXPECT_TRUE(file.Failed());
+
+    // A file that shrinks while it is read gives fewer bytes than its size said.
+    SequentialFile shrinking;
+    ASSERT_TRUE(shrinking.Open("save\\long.save"));
+    std::filesystem::resize_file(Native("save/long.save"), 100);
+    std::string all(static_cast<std::size_t>(shrinking.Left()), '\0');
+    EXPECT_FALSE(shrinking.Read(all.data(), all.size()));
+    EXPECT_TRUE(shrinking.Failed());
+
+    // Neither a folder, a file outside the program folder nor a failing read opens.
+    EXPECT_FALSE(SequentialFile().Open("save"));
+    EXPECT_FALSE(SequentialFile().Open("..\\outside.save"));
+    FailNextFileReads();
+    EXPECT_FALSE(SequentialFile().Open("save\\long.save"));
+}
+
 TEST_F(ProgramFolderFiles, ListsMatchingFilesSortedWithoutRegardToCase) {
     folder.Write("b.game", "");
     folder.Write("A.GAME", "");

@@ -3,6 +3,7 @@
 #include "state/SaveRecord.h"
 
 #include "RecordEdits.h"
+#include "TestSupport.h"
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,32 @@ TEST(SaveRecordCodec, AMarkersCaptionIsKeptOnlyAsLongAsAMarkerShowsIt) {
     EXPECT_EQ(read->numMarkerCaptions[1], std::string(kMaxCaptionLength, 'x'));
     EXPECT_EQ(read->numMarkerCaptions[2], "HP: 9") << "what follows is read where it stands";
     EXPECT_EQ(read->notes, record->notes);
+}
+
+// A save read from its file, where a long caption's bytes past what is kept are passed over
+// unread, reads as its bytes do; cut anywhere, it is refused as a damaged save of this version.
+TEST(SaveRecordCodec, ASaveReadFromItsFileReadsAsItsBytes) {
+    testsupport::TempProgramFolder folder;
+    auto record = GameInPlay();
+    record->numMarkerCount = 2;
+    record->numMarkerCaptions[1] = std::string(65535, 'x');
+    record->numMarkerCaptions[2] = "HP: 9";
+    const std::string bytes = Encode(*record);
+    folder.Write("save/long.save", bytes);
+    auto fromBytes = NewSaveRecord();
+    auto fromFile = NewSaveRecord();
+    std::string error;
+    ASSERT_TRUE(DecodeSaveRecord(bytes, *fromBytes, error)) << error;
+    ASSERT_EQ(ReadSaveFile("long.save", *fromFile, error), SaveReadResult::ok) << error;
+    EXPECT_EQ(Encode(*fromFile), Encode(*fromBytes));
+    EXPECT_EQ(fromFile->numMarkerCaptions[1], std::string(kMaxCaptionLength, 'x'));
+    const std::size_t caption = bytes.find(std::string(300, 'x'));
+    for (const std::size_t cut : {caption + 100, caption + 60000, bytes.size() - 1}) {
+        folder.Write("save/cut.save", bytes.substr(0, cut));
+        auto read = NewSaveRecord();
+        EXPECT_EQ(ReadSaveFile("cut.save", *read, error), SaveReadResult::refused) << "cut at " << cut;
+        EXPECT_FALSE(error.empty());
+    }
 }
 
 TEST(SaveRecordCodec, AnEmptyLogListIsReadInBothForms) {
