@@ -270,11 +270,12 @@ sockaddr_in Loopback(int port) {
 
 } // namespace
 
-RawPeer::RawPeer(int port, Role role, int receiveBuffer) {
+RawPeer::RawPeer(int port, Role role, int receiveBuffer, int sendBuffer) {
     const sockaddr_in address = Loopback(port);
     if (role == Role::Client) {
         peer_ = socket(AF_INET, SOCK_STREAM, 0);
         if (receiveBuffer > 0) setsockopt(peer_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (sendBuffer > 0) setsockopt(peer_, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
         if (connect(peer_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             throw Failure("the test's client cannot connect to port " + std::to_string(port));
         return;
@@ -282,6 +283,9 @@ RawPeer::RawPeer(int port, Role role, int receiveBuffer) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
     setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    // The connection accepted takes the listening socket's buffer sizes.
+    if (receiveBuffer > 0) setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (sendBuffer > 0) setsockopt(listener_, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     if (bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener_, 1) != 0)
         throw Failure("the test's server cannot listen on port " + std::to_string(port));

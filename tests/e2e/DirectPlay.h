@@ -107,8 +107,9 @@ class RawPeer {
   public:
     enum class Role { Server, Client };
     // A client may ask for a small receive buffer: what the program sends then waits in the
-    // program once the peer stops reading.
-    RawPeer(int port, Role role, int receiveBuffer = 0);
+    // program once the peer stops reading. A small send buffer holds little of what the peer
+    // sends beyond what the program has taken.
+    RawPeer(int port, Role role, int receiveBuffer = 0, int sendBuffer = 0);
     ~RawPeer();
     RawPeer(const RawPeer&) = delete;
     RawPeer& operator=(const RawPeer&) = delete;

@@ -23,6 +23,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kGame = "Parlour Cards.game";
 
+// The flooding peer's send buffer. The program takes the flood as fast as it runs it, whatever the
+// peer's buffer; what the buffer holds when the flood ends only waits to run before the moves at a
+// player's pace, a command at a time. Left to the system, it grows to megabytes: on two busy cores
+// the program runs the flood's commands at about 100 KB a second, and the moves after the flood
+// waited half a minute and more for that remainder.
+constexpr int kFloodSendBuffer = 64 * 1024;
+
 // Resident memory of the process in MB, as the kernel counts it; 0 once it is gone.
 long ResidentMb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -133,6 +140,12 @@ std::vector<std::string> Flood(Session& s, RawPeer& peer, const std::string& blo
             nextAnswer = Clock::now() + std::chrono::seconds(1);
         }
     }
+    // The message under way is sent whole: what the peer sends next would otherwise join its cut
+    // end as one message, and the first move at a player's pace would be lost in it.
+    if (const std::size_t at = sent % block.size(); at > 0) {
+        const std::size_t end = block.find("@#EnD!", at >= 6 ? at - 6 : 0) + 6;
+        if (end > at) peer.SendRaw(block.substr(at, end - at));
+    }
     std::cout << "  the link took " << sent / (1024 * 1024) << " MB of the flood; the program held at most "
               << most << " MB\n";
     EXPECT_EQ(slow, 0) << slow << " of " << checks << " looks found the program not answering within 0.5 s";
@@ -200,7 +213,7 @@ TEST(DirectPlayFlood, EachRoleStaysBoundedAndAnsweringAndPlaysOn) {
         server.UntilWindow("Connect as Server");
         // A small receive buffer: what the server sends waits in the server once the peer stops
         // reading.
-        RawPeer client(port, RawPeer::Role::Client, 4096);
+        RawPeer client(port, RawPeer::Role::Client, 4096, kFloodSendBuffer);
         client.Send("SETUP", {"Guest", kGame, "2", "", "ORDERED"});
         const std::string answer = client.Receive(60000);
         ASSERT_EQ(answer.rfind("SRVDATA", 0), 0u) << answer;
@@ -232,7 +245,7 @@ TEST(DirectPlayFlood, EachRoleStaysBoundedAndAnsweringAndPlaysOn) {
     }
     {
         const int port = FreePort();
-        RawPeer server(port, RawPeer::Role::Server);
+        RawPeer server(port, RawPeer::Role::Server, 0, kFloodSendBuffer);
         Session client("direct-flood-client", "Karvel");
         WriteDirectIni(client.Home(), port, kGame, "Guest");
         OpenConnectionDialog(client);
