@@ -595,20 +595,14 @@ int RemoveStaleSaveFolderWrites() {
 }
 
 SaveReadResult ReadSaveFile(const std::string& fileName, SaveRecord& record, std::string& error) {
-    const std::string path = SaveFilePath(fileName);
-    const auto facts = platform::FileStatus(path);
-    if (!facts) {
-        error = "the file cannot be read";
-        return SaveReadResult::unreadable;
-    }
-    if (facts->size > kMaxSaveRecordBytes) {
-        error = "the file is larger than any saved game";
-        return SaveReadResult::unreadable;
-    }
     // Read a piece at a time: of a marker's long caption only what it shows is read.
     platform::SequentialFile file;
-    if (!file.Open(path)) {
+    if (!file.Open(SaveFilePath(fileName))) {
         error = "the file cannot be read";
+        return SaveReadResult::unreadable;
+    }
+    if (file.Size() > kMaxSaveRecordBytes) {
+        error = "the file is larger than any saved game";
         return SaveReadResult::unreadable;
     }
     FileSource source(file);

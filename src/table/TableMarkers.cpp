@@ -160,48 +160,56 @@ struct MarkerFrom {
     std::vector<ZOrderEntry> stacking;
 };
 
-// In ordered play, the undo of a move of numerical marker m that ran here at once: the marker goes
-// back to `from` while the server's commands that come before the move in its order run here, or
-// to where the last of them left it, so that they find it as the server did.
-void UndoNumMarkerMoveWith(std::int16_t m, MarkerFrom from) {
-    const auto backTo = [m](MarkerFrom to) {
-        return [m, to] {
-            MainForm* table = CurrentTable();
-            controls::zLabelA* marker = table ? NumMarkerInUseLabel(*table, m) : nullptr;
-            if (!marker) return;
-            marker->Surface().Move(to.left, to.top);
-            AttachNumericalMarkerTo(m, to.card);
+// What the undo of a marker's move needs of the marker, whatever its kind: its surface while it is
+// in use (none once the other side deleted it), the card it lies on, and laying it on a card.
+struct MarkerOfKind {
+    std::function<platform::ControlSurface*()> surface;
+    std::function<std::int16_t()> card;
+    std::function<void(std::int16_t)> layOn;
+};
+
+// In ordered play, the undo of a move of the marker that ran here at once: the marker goes back to
+// `from` while the server's commands that come before the move in its order run here, or to where
+// the last of them left it, so that they find it as the server did.
+void UndoMarkerMoveWith(const MarkerOfKind& marker, MarkerFrom from) {
+    const auto backTo = [marker](MarkerFrom to) {
+        return [marker, to] {
+            platform::ControlSurface* surface = marker.surface();
+            if (!surface) return;
+            surface->Move(to.left, to.top);
+            marker.layOn(to.card);
             RestoreZOrder(to.stacking);
         };
     };
-    Outbox().UndoWith(backTo(from), [m, backTo]() -> std::function<void()> {
-        MainForm* table = CurrentTable();
-        const controls::zLabelA* marker = table ? NumMarkerInUseLabel(*table, m) : nullptr;
-        if (!marker) return {};
-        return backTo(
-            {marker->Surface().Left(), marker->Surface().Top(), CardUnderNumericalMarker(m), ZOrderNow()});
+    Outbox().UndoWith(backTo(std::move(from)), [marker, backTo]() -> std::function<void()> {
+        const platform::ControlSurface* surface = marker.surface();
+        if (!surface) return {};
+        return backTo({surface->Left(), surface->Top(), marker.card(), ZOrderNow()});
     });
 }
 
-// The same for image marker `index` (its control).
+void UndoNumMarkerMoveWith(std::int16_t m, MarkerFrom from) {
+    UndoMarkerMoveWith({[m]() -> platform::ControlSurface* {
+                            MainForm* table = CurrentTable();
+                            controls::zLabelA* label = table ? NumMarkerInUseLabel(*table, m) : nullptr;
+                            return label ? &label->Surface() : nullptr;
+                        },
+                        [m] { return CardUnderNumericalMarker(m); },
+                        [m](std::int16_t card) { AttachNumericalMarkerTo(m, card); }},
+                       std::move(from));
+}
+
+// Image marker `index` (its control).
 void UndoImageMarkerMoveWith(std::int16_t index, MarkerFrom from) {
-    const auto backTo = [index](MarkerFrom to) {
-        return [index, to] {
-            MainForm* table = CurrentTable();
-            controls::TranspImg* marker = table ? table->mrk(index) : nullptr;
-            if (!marker || !RecordOfControl(index)) return;
-            marker->Surface().Move(to.left, to.top);
-            AttachImageMarkerTo(static_cast<std::int16_t>(index + 1), to.card);
-            RestoreZOrder(to.stacking);
-        };
-    };
-    Outbox().UndoWith(backTo(from), [index, backTo]() -> std::function<void()> {
-        MainForm* table = CurrentTable();
-        const controls::TranspImg* marker = table ? table->mrk(index) : nullptr;
-        if (!marker || !RecordOfControl(index)) return {};
-        return backTo({marker->Surface().Left(), marker->Surface().Top(),
-                       CardUnderImageMarker(static_cast<std::int16_t>(index + 1)), ZOrderNow()});
-    });
+    const auto n = static_cast<std::int16_t>(index + 1);
+    UndoMarkerMoveWith({[index]() -> platform::ControlSurface* {
+                            MainForm* table = CurrentTable();
+                            controls::TranspImg* image = table ? table->mrk(index) : nullptr;
+                            return image && RecordOfControl(index) ? &image->Surface() : nullptr;
+                        },
+                        [n] { return CardUnderImageMarker(n); },
+                        [n](std::int16_t card) { AttachImageMarkerTo(n, card); }},
+                       std::move(from));
 }
 
 } // namespace
